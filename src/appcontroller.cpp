@@ -1,0 +1,81 @@
+#include "appcontroller.h"
+
+#include <QGuiApplication>
+#include <QQmlApplicationEngine>
+#include <QQmlContext>
+#include <QScreen>
+#include <QSettings>
+
+AppController::AppController(QObject *parent) : QObject(parent)
+{
+    _appSettings = new QSettings(QStringLiteral("Quenwick"), QStringLiteral("Zorbulon"), this);
+
+    if (QScreen *screen = QGuiApplication::primaryScreen()) {
+        setMainScreenWidth(screen->geometry().width());
+        setMainScreenHeight(screen->geometry().height());
+    }
+
+    QCoreApplication::setOrganizationName(QStringLiteral("Quenwick"));
+    QCoreApplication::setOrganizationDomain(QStringLiteral("quenwick.example"));
+    QCoreApplication::setApplicationName(QStringLiteral("Zorbulon"));
+    setAppVer(QStringLiteral("0.4"));
+}
+
+AppController::~AppController() = default;
+
+void AppController::initializeQmlContext(QQmlApplicationEngine *engine)
+{
+    if (!engine)
+        return;
+    _engine = engine;
+    QQmlContext *context = engine->rootContext();
+    context->setContextProperty(QStringLiteral("appController"), this);
+}
+
+void AppController::setMainScreenWidth(int value)
+{
+    if (m_mainScreenWidth == value)
+        return;
+    m_mainScreenWidth = value;
+    emit mainScreenWidthChanged();
+}
+
+void AppController::setMainScreenHeight(int value)
+{
+    if (m_mainScreenHeight == value)
+        return;
+    m_mainScreenHeight = value;
+    emit mainScreenHeightChanged();
+}
+
+void AppController::setAppVer(const QString &value)
+{
+    if (m_appVer == value)
+        return;
+    m_appVer = value;
+    emit appVerChanged();
+}
+
+void AppController::setQodAuthor(const QString &value)
+{
+    if (m_qodAuthor == value)
+        return;
+    m_qodAuthor = value;
+    emit qodAuthorChanged();
+}
+
+void AppController::setQodText(const QString &value)
+{
+    if (m_qodText == value)
+        return;
+    m_qodText = value;
+    emit qodTextChanged();
+}
+
+void AppController::setJodText(const QString &value)
+{
+    if (m_jodText == value)
+        return;
+    m_jodText = value;
+    emit jodTextChanged();
+}

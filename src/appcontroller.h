@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+class QQmlApplicationEngine;
+class QSettings;
+
+class AppController : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(int mainScreenWidth READ mainScreenWidth WRITE setMainScreenWidth NOTIFY
+                   mainScreenWidthChanged)
+    Q_PROPERTY(int mainScreenHeight READ mainScreenHeight WRITE setMainScreenHeight NOTIFY
+                   mainScreenHeightChanged)
+    Q_PROPERTY(QString appVer READ appVer WRITE setAppVer NOTIFY appVerChanged)
+    Q_PROPERTY(QString qodAuthor READ qodAuthor WRITE setQodAuthor NOTIFY qodAuthorChanged)
+    Q_PROPERTY(QString qodText READ qodText WRITE setQodText NOTIFY qodTextChanged)
+    Q_PROPERTY(QString jodText READ jodText WRITE setJodText NOTIFY jodTextChanged)
+
+public:
+    explicit AppController(QObject *parent = nullptr);
+    ~AppController() override;
+
+    void initializeQmlContext(QQmlApplicationEngine *engine);
+
+    int mainScreenWidth() const { return m_mainScreenWidth; }
+    int mainScreenHeight() const { return m_mainScreenHeight; }
+    QString appVer() const { return m_appVer; }
+    QString qodAuthor() const { return m_qodAuthor; }
+    QString qodText() const { return m_qodText; }
+    QString jodText() const { return m_jodText; }
+
+    void setMainScreenWidth(int value);
+    void setMainScreenHeight(int value);
+    void setAppVer(const QString &value);
+    void setQodAuthor(const QString &value);
+    void setQodText(const QString &value);
+    void setJodText(const QString &value);
+
+signals:
+    void mainScreenWidthChanged();
+    void mainScreenHeightChanged();
+    void appVerChanged();
+    void qodAuthorChanged();
+    void qodTextChanged();
+    void jodTextChanged();
+
+private:
+    QQmlApplicationEngine *_engine = nullptr;
+    QSettings *_appSettings = nullptr;
+    int m_mainScreenWidth = 0;
+    int m_mainScreenHeight = 0;
+    QString m_qodAuthor;
+    QString m_qodText;
+    QString m_jodText;
+    QString m_appVer;
+};

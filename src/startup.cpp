@@ -1,0 +1,54 @@
+#include "startup.h"
+
+#include "appcontroller.h"
+
+#include <QApplication>
+#include <QIcon>
+#include <QQmlApplicationEngine>
+#include <QQuickWindow>
+#include <QSGRendererInterface>
+#include <cstdio>
+
+namespace Startup {
+
+int run(int argc, char **argv, const QUrl &mainScene)
+{
+    // The overlay, the cursor and the keys all need an X server; under Wayland, XWayland serves.
+    if (qEnvironmentVariableIsSet("DISPLAY") && !qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "xcb");
+    if (!qEnvironmentVariableIsSet("DISPLAY") && !qEnvironmentVariableIsSet("WAYLAND_DISPLAY")
+        && !qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) {
+        std::fprintf(stderr, "Zorbulon needs a graphical desktop: neither DISPLAY nor "
+                             "WAYLAND_DISPLAY is set.\n");
+        return 1;
+    }
+
+    // Measured: the software scene graph repaints only the sprite's dirty rectangle and costs a
+    // fraction of OpenGL on llvmpipe for this mostly empty overlay.
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+
+    QApplication app(argc, argv);
+    auto *engine = new QQmlApplicationEngine;
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/res/icon.png")));
+    QApplication::setApplicationVersion(QStringLiteral("0.4"));
+    QApplication::setApplicationName(QStringLiteral("Zorbulon"));
+
+    // Lives until the process ends, like the controllers it owns.
+    auto *appController = new AppController(nullptr);
+    appController->initializeQmlContext(engine);
+
+    QObject::connect(
+        engine, &QQmlApplicationEngine::objectCreated, &app,
+        [mainScene](QObject *object, const QUrl &url) {
+            if (!object && url == mainScene)
+                QCoreApplication::exit(-1);
+        },
+        Qt::QueuedConnection);
+    engine->load(mainScene);
+
+    const int code = app.exec();
+    delete engine;
+    return code;
+}
+
+} // namespace Startup
