@@ -1,0 +1,46 @@
+#include "keychords.h"
+
+KeyChords::Action KeyChords::feed(Key key, bool pressed) {
+    unsigned modifier = 0;
+    switch (key) {
+    case Key::ShiftL:
+        modifier = ShiftLeft;
+        break;
+    case Key::ControlL:
+        modifier = ControlLeft;
+        break;
+    case Key::AltL:
+        modifier = AltLeft;
+        break;
+    default:
+        break;
+    }
+    if (modifier) {
+        m_held = pressed ? (m_held | modifier) : (m_held & ~modifier);
+        return Action::None;
+    }
+    if (!pressed)
+        return Action::None;
+
+    switch (key) {
+    case Key::Left:
+        return Action::ArrowLeft;
+    case Key::Right:
+        return Action::ArrowRight;
+    case Key::Down:
+        return Action::ArrowDown;
+    case Key::Up:
+        return Action::ArrowUp;
+    case Key::X:
+        return chordHeld() ? Action::PointerOnOff : Action::None;
+    case Key::S:
+        return chordHeld() ? Action::StopGame : Action::None;
+    default:
+        // The right-hand modifiers never make a chord, so they need no tracking.
+        return Action::None;
+    }
+}
+
+bool KeyChords::chordHeld() const {
+    return m_held == (ShiftLeft | ControlLeft | AltLeft);
+}
