@@ -1,13 +1,15 @@
 #include "appcontroller.h"
 
+#include "platform/x11desktop.h"
+
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
+#include <QQuickWindow>
 #include <QScreen>
 #include <QSettings>
 
-AppController::AppController(QObject *parent) : QObject(parent)
-{
+AppController::AppController(QObject *parent) : QObject(parent) {
     _appSettings = new QSettings(QStringLiteral("Quenwick"), QStringLiteral("Zorbulon"), this);
 
     if (QScreen *screen = QGuiApplication::primaryScreen()) {
@@ -19,61 +21,67 @@ AppController::AppController(QObject *parent) : QObject(parent)
     QCoreApplication::setOrganizationDomain(QStringLiteral("quenwick.example"));
     QCoreApplication::setApplicationName(QStringLiteral("Zorbulon"));
     setAppVer(QStringLiteral("0.4"));
+
+    _desktop = new X11Desktop(this);
+    connect(_desktop, &X11Desktop::compositorRunningChanged, this,
+            &AppController::compositorRunningChanged);
 }
 
 AppController::~AppController() = default;
 
-void AppController::initializeQmlContext(QQmlApplicationEngine *engine)
-{
+void AppController::initializeQmlContext(QQmlApplicationEngine *engine) {
     if (!engine)
         return;
     _engine = engine;
+    // The overlay is the scene's root window: keep it above windows raised after it.
+    connect(engine, &QQmlApplicationEngine::objectCreated, this, [this](QObject *object) {
+        if (auto *window = qobject_cast<QQuickWindow *>(object))
+            _desktop->keepAbove(window->winId());
+    });
     QQmlContext *context = engine->rootContext();
     context->setContextProperty(QStringLiteral("appController"), this);
 }
 
-void AppController::setMainScreenWidth(int value)
-{
+bool AppController::compositorRunning() const {
+    return _desktop->compositorRunning();
+}
+
+void AppController::setMainScreenWidth(int value) {
     if (m_mainScreenWidth == value)
         return;
     m_mainScreenWidth = value;
     emit mainScreenWidthChanged();
 }
 
-void AppController::setMainScreenHeight(int value)
-{
+void AppController::setMainScreenHeight(int value) {
     if (m_mainScreenHeight == value)
         return;
     m_mainScreenHeight = value;
     emit mainScreenHeightChanged();
 }
 
-void AppController::setAppVer(const QString &value)
-{
+void AppController::setAppVer(const QString &value) {
     if (m_appVer == value)
         return;
     m_appVer = value;
     emit appVerChanged();
 }
 
-void AppController::setQodAuthor(const QString &value)
-{
+void AppController::setQodAuthor(const QString &value) {
     if (m_qodAuthor == value)
         return;
     m_qodAuthor = value;
     emit qodAuthorChanged();
 }
 
-void AppController::setQodText(const QString &value)
-{
+void AppController::setQodText(const QString &value) {
     if (m_qodText == value)
         return;
     m_qodText = value;
     emit qodTextChanged();
 }
 
-void AppController::setJodText(const QString &value)
-{
+void AppController::setJodText(const QString &value) {
     if (m_jodText == value)
         return;
     m_jodText = value;

@@ -5,9 +5,9 @@
 
 class QQmlApplicationEngine;
 class QSettings;
+class X11Desktop;
 
-class AppController : public QObject
-{
+class AppController : public QObject {
     Q_OBJECT
     Q_PROPERTY(int mainScreenWidth READ mainScreenWidth WRITE setMainScreenWidth NOTIFY
                    mainScreenWidthChanged)
@@ -17,6 +17,9 @@ class AppController : public QObject
     Q_PROPERTY(QString qodAuthor READ qodAuthor WRITE setQodAuthor NOTIFY qodAuthorChanged)
     Q_PROPERTY(QString qodText READ qodText WRITE setQodText NOTIFY qodTextChanged)
     Q_PROPERTY(QString jodText READ jodText WRITE setJodText NOTIFY jodTextChanged)
+    // Without a compositing manager the transparent overlay would be painted black: the scene
+    // keeps it hidden and tells the user until one runs.
+    Q_PROPERTY(bool compositorRunning READ compositorRunning NOTIFY compositorRunningChanged)
 
 public:
     explicit AppController(QObject *parent = nullptr);
@@ -30,6 +33,7 @@ public:
     QString qodAuthor() const { return m_qodAuthor; }
     QString qodText() const { return m_qodText; }
     QString jodText() const { return m_jodText; }
+    bool compositorRunning() const;
 
     void setMainScreenWidth(int value);
     void setMainScreenHeight(int value);
@@ -45,6 +49,7 @@ signals:
     void qodAuthorChanged();
     void qodTextChanged();
     void jodTextChanged();
+    void compositorRunningChanged();
 
 private:
     QQmlApplicationEngine *_engine = nullptr;
@@ -55,4 +60,5 @@ private:
     QString m_qodText;
     QString m_jodText;
     QString m_appVer;
+    X11Desktop *_desktop = nullptr;
 };

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QObject>
+#include <QTimer>
+
+class QSocketNotifier;
+
+// What the overlay needs of the X11 desktop besides input: whether a compositing manager runs
+// (without one a transparent window is painted black) and keeping the overlay above windows
+// that are raised after it. Uses its own X connection.
+class X11Desktop : public QObject {
+    Q_OBJECT
+
+public:
+    explicit X11Desktop(QObject *parent = nullptr);
+    ~X11Desktop() override;
+
+    // False when no X server could be reached (then nothing is watched).
+    bool connected() const { return _display != nullptr; }
+    // Without an X connection there is nothing to ask; a Wayland session always composites.
+    bool compositorRunning() const { return _compositorRunning; }
+
+    // Raise `window` again whenever another top-level window is mapped or restacked above it.
+    void keepAbove(quintptr window);
+
+signals:
+    void compositorRunningChanged(bool running);
+
+private:
+    void processEvents();
+    void updateCompositor();
+    void raiseOverlay();
+
+    struct _XDisplay *_display = nullptr;
+    QSocketNotifier *_notifier = nullptr;
+    QTimer _raiseTimer;
+    unsigned long _cmSelection = 0;
+    unsigned long _overlay = 0;
+    int _fixesEventBase = 0;
+    bool _compositorRunning = true;
+};

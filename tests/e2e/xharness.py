@@ -1,0 +1,317 @@
+"""End-to-end harness: a private X session (Xvfb, optionally a compositor, a tray host and a
+window manager) in which the real program runs, driven by xdotool and judged by screenshots,
+window properties, the settings file and the log.
+
+Every process started here is recorded by PID and stopped by PID when the session ends.
+"""
+
+import glob
+import os
+import shutil
+import signal
+import subprocess
+import tempfile
+import time
+
+ZORBULON_BIN = os.environ.get("ZORBULON_BIN") or os.path.join(
+    os.path.dirname(__file__), "..", "..", "build", "zorbulon")
+
+X11PROBE = os.path.join(os.environ.get("ZORBULON_BUILD") or os.path.dirname(ZORBULON_BIN),
+                        "tests", "e2e", "x11probe")
+
+
+class Image:
+    """An RGB screenshot read from a binary PPM."""
+
+    def __init__(self, ppm: bytes):
+        fields = []
+        pos = 0
+        while len(fields) < 4:
+            while ppm[pos:pos + 1].isspace():
+                pos += 1
+            if ppm[pos:pos + 1] == b"#":
+                pos = ppm.index(b"\n", pos) + 1
+                continue
+            end = pos
+            while not ppm[end:end + 1].isspace():
+                end += 1
+            fields.append(ppm[pos:end])
+            pos = end
+        if fields[0] != b"P6" or int(fields[3]) != 255:
+            raise ValueError("unexpected screenshot format")
+        self.width, self.height = int(fields[1]), int(fields[2])
+        self._data = ppm[pos + 1:]
+
+    def pixel(self, x, y):
+        i = (y * self.width + x) * 3
+        return tuple(self._data[i:i + 3])
+
+    def region(self, x0, y0, x1, y1):
+        """All pixels of the rectangle [x0, x1) x [y0, y1), clipped to the image."""
+        x0, y0 = max(0, x0), max(0, y0)
+        x1, y1 = min(self.width, x1), min(self.height, y1)
+        return [self.pixel(x, y) for y in range(y0, y1) for x in range(x0, x1)]
+
+    def count(self, predicate, box=None):
+        x0, y0, x1, y1 = box or (0, 0, self.width, self.height)
+        return sum(1 for p in self.region(x0, y0, x1, y1) if predicate(p))
+
+    def save(self, path):
+        with open(path, "wb") as f:
+            f.write(b"P6\n%d %d\n255\n" % (self.width, self.height) + self._data)
+
+
+class App:
+    def __init__(self, session, proc, out_path):
+        self.session = session
+        self.proc = proc
+        self.out_path = out_path
+
+    @property
+    def pid(self):
+        return self.proc.pid
+
+    def wait(self, timeout=20):
+        """The exit code, or an AssertionError when the program is still running."""
+        try:
+            return self.proc.wait(timeout=timeout)
+        except subprocess.TimeoutExpired:
+            raise AssertionError("zorbulon did not end within %s s" % timeout)
+
+    def running(self):
+        return self.proc.poll() is None
+
+    def output(self):
+        with open(self.out_path, errors="replace") as f:
+            return f.read()
+
+    def log(self):
+        """Text of the newest log file of this session."""
+        files = sorted(glob.glob(os.path.join(self.session.data_home, "Quenwick", "Zorbulon",
+                                              "logs", "*.log")), key=os.path.getmtime)
+        if not files:
+            return ""
+        with open(files[-1], encoding="utf-8", errors="replace") as f:
+            return f.read()
+
+    def stop(self):
+        if self.proc.poll() is None:
+            self.proc.send_signal(signal.SIGTERM)
+            try:
+                self.proc.wait(timeout=5)
+            except subprocess.TimeoutExpired:
+                self.proc.kill()
+                self.proc.wait()
+
+
+class XSession:
+    def __init__(self, compositor=True, tray=False, wm=False, width=1280, height=800):
+        self.want_compositor = compositor
+        self.want_tray = tray
+        self.want_wm = wm
+        self.width, self.height = width, height
+        self._procs = []  # (name, Popen), stopped in reverse order
+        self._apps = []
+        self.display = None
+
+    # -- life cycle -------------------------------------------------------------------------
+    def __enter__(self):
+        try:
+            self._start_session()
+        except BaseException:
+            self.close()
+            raise
+        return self
+
+    def __exit__(self, *exc):
+        self.close()
+        return False
+
+    def _start_session(self):
+        self.tmp = tempfile.mkdtemp(prefix="zorbulon-e2e-")
+        self.config_home = os.path.join(self.tmp, "config")
+        self.data_home = os.path.join(self.tmp, "data")
+        self.runtime_dir = os.path.join(self.tmp, "runtime")
+        for d in (self.config_home, self.data_home, self.runtime_dir):
+            os.makedirs(d, mode=0o700)
+        read_fd, write_fd = os.pipe()
+        xvfb = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_fd), "-screen", "0",
+             "%dx%dx24" % (self.width, self.height), "-nolisten", "tcp", "-noreset"],
+            pass_fds=(write_fd,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write_fd)
+        self._procs.append(("Xvfb", xvfb))
+        number = b""
+        deadline = time.time() + 20
+        with os.fdopen(read_fd, "rb") as r:
+            while not number.endswith(b"\n") and time.time() < deadline:
+                chunk = r.read(1)
+                if not chunk:
+                    break
+                number += chunk
+        if not number.strip():
+            raise RuntimeError("Xvfb did not start")
+        self.display = ":" + number.decode().strip()
+        self.env = dict(os.environ)
+        for key in ("WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "QT_LOGGING_RULES",
+                    "QT_QUICK_BACKEND", "SESSION_MANAGER"):
+            self.env.pop(key, None)
+        self.env.update({
+            "DISPLAY": self.display,
+            "XDG_CONFIG_HOME": self.config_home,
+            "XDG_DATA_HOME": self.data_home,
+            "XDG_RUNTIME_DIR": self.runtime_dir,
+            "HOME": self.tmp,
+            "DBUS_SESSION_BUS_ADDRESS": "disabled:",
+        })
+        # A plain grey desktop, so that "black" always means something drew over it.
+        self.run(["xsetroot", "-solid", "#6a8caf"])
+        if self.want_wm:
+            self.start(["openbox", "--config-file", "/dev/null"], name="openbox")
+            time.sleep(0.5)
+        if self.want_compositor:
+            self.start_compositor()
+        if self.want_tray:
+            self.start(["trayer", "--edge", "top", "--align", "right", "--widthtype",
+                        "request", "--height", "32", "--SetDockType", "true"], name="trayer")
+            self.wait_until(lambda: self.window_ids("panel", by="class"), 10, "trayer mapped")
+
+    def close(self):
+        for app in self._apps:
+            app.stop()
+        for name, proc in reversed(self._procs):
+            if proc.poll() is None:
+                proc.terminate()
+                try:
+                    proc.wait(timeout=5)
+                except subprocess.TimeoutExpired:
+                    proc.kill()
+                    proc.wait()
+        self._procs = []
+        if getattr(self, "tmp", None) and not os.environ.get("ZORBULON_KEEP_E2E"):
+            shutil.rmtree(self.tmp, ignore_errors=True)
+
+    # -- services ---------------------------------------------------------------------------
+    def start(self, cmd, name=None, env=None):
+        """Starts an extra process in this session; it is stopped by PID at the end."""
+        log = open(os.path.join(self.tmp, (name or os.path.basename(cmd[0])) + ".out"), "ab")
+        proc = subprocess.Popen(cmd, env=env or self.env, stdout=log, stderr=subprocess.STDOUT)
+        log.close()
+        self._procs.append((name or cmd[0], proc))
+        return proc
+
+    def stop(self, proc):
+        if proc.poll() is None:
+            proc.terminate()
+            try:
+                proc.wait(timeout=5)
+            except subprocess.TimeoutExpired:
+                proc.kill()
+                proc.wait()
+        self._procs = [(n, p) for n, p in self._procs if p is not proc]
+
+    def start_compositor(self):
+        proc = self.start(["picom", "--backend", "xrender", "--config", "/dev/null"],
+                          name="picom")
+        self.wait_until(self.compositor_running, 10, "compositor owns _NET_WM_CM_S0")
+        return proc
+
+    def compositor_running(self):
+        out = self.run([X11PROBE, "cm-owner"], check=False)
+        return out.strip() not in ("", "0x0")
+
+    def run(self, cmd, check=True, timeout=30):
+        res = subprocess.run(cmd, env=self.env, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                             timeout=timeout)
+        if check and res.returncode != 0:
+            raise RuntimeError("%s failed: %s" % (" ".join(cmd), res.stderr.decode(errors="replace")))
+        return res.stdout.decode(errors="replace")
+
+    def xdotool(self, *args):
+        return self.run(["xdotool"] + [str(a) for a in args])
+
+    # -- the program ------------------------------------------------------------------------
+    def settings_path(self):
+        return os.path.join(self.config_home, "Quenwick", "Zorbulon.conf")
+
+    def write_settings(self, values):
+        """Writes keys like "heroSettings/0/size" into the real INI settings file."""
+        groups = {}
+        for key, value in values.items():
+            group, _, rest = key.partition("/")
+            if isinstance(value, bool):
+                value = "true" if value else "false"
+            groups.setdefault(group, []).append("%s=%s" % (rest.replace("/", "\\"), value))
+        os.makedirs(os.path.dirname(self.settings_path()), exist_ok=True)
+        with open(self.settings_path(), "w") as f:
+            for group, lines in groups.items():
+                f.write("[%s]\n%s\n\n" % (group, "\n".join(lines)))
+
+    def read_settings(self):
+        """The settings file as {"group/key": "text"}."""
+        result, group = {}, ""
+        if not os.path.exists(self.settings_path()):
+            return result
+        with open(self.settings_path()) as f:
+            for line in f:
+                line = line.strip()
+                if line.startswith("[") and line.endswith("]"):
+                    group = line[1:-1]
+                elif "=" in line:
+                    key, value = line.split("=", 1)
+                    key = key.strip().replace("\\", "/")
+                    result[key if group == "General" else group + "/" + key] = value.strip()
+        return result
+
+    def start_app(self, extra_env=None, binary=None, args=()):
+        env = dict(self.env)
+        env.update(extra_env or {})
+        out_path = os.path.join(self.tmp, "zorbulon-%d.out" % len(self._apps))
+        with open(out_path, "wb") as out:
+            proc = subprocess.Popen([binary or ZORBULON_BIN] + list(args), env=env,
+                                    cwd=self.tmp, stdout=out, stderr=subprocess.STDOUT)
+        app = App(self, proc, out_path)
+        self._apps.append(app)
+        return app
+
+    # -- observation ------------------------------------------------------------------------
+    def screenshot(self):
+        res = subprocess.run(["import", "-window", "root", "ppm:-"], env=self.env,
+                             stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, timeout=30,
+                             check=True)
+        return Image(res.stdout)
+
+    def window_ids(self, pattern, by="name", only_visible=False):
+        cmd = ["xdotool", "search"] + (["--onlyvisible"] if only_visible else []) + \
+              ["--" + by, pattern]
+        out = self.run(cmd, check=False)
+        return [int(w) for w in out.split()]
+
+    def window_info(self, wid):
+        """xwininfo's fields of a window as a dict (e.g. "Depth", "Map State")."""
+        info = {}
+        for line in self.run(["xwininfo", "-id", str(wid)]).splitlines():
+            if ":" in line:
+                key, _, value = line.strip().partition(":")
+                info[key.strip()] = value.strip()
+        return info
+
+    def stacking_order(self):
+        """Top-level window ids from bottom to top."""
+        out = self.run(["xwininfo", "-root", "-children"])
+        ids = []
+        for line in out.splitlines():
+            line = line.strip()
+            if line.startswith("0x"):
+                ids.append(int(line.split()[0], 16))
+        return list(reversed(ids))
+
+    def wait_until(self, predicate, timeout, what):
+        deadline = time.time() + timeout
+        while True:
+            value = predicate()
+            if value:
+                return value
+            if time.time() > deadline:
+                raise AssertionError("timed out waiting for: " + what)
+            time.sleep(0.1)
