@@ -9,7 +9,8 @@
 #include <QScreen>
 #include <QSettings>
 
-AppController::AppController(QObject *parent) : QObject(parent) {
+AppController::AppController(QObject *parent) : QObject(parent)
+{
     _appSettings = new QSettings(QStringLiteral("Quenwick"), QStringLiteral("Zorbulon"), this);
 
     if (QScreen *screen = QGuiApplication::primaryScreen()) {
@@ -29,7 +30,8 @@ AppController::AppController(QObject *parent) : QObject(parent) {
 
 AppController::~AppController() = default;
 
-void AppController::initializeQmlContext(QQmlApplicationEngine *engine) {
+void AppController::initializeQmlContext(QQmlApplicationEngine *engine)
+{
     if (!engine)
         return;
     _engine = engine;
@@ -42,46 +44,53 @@ void AppController::initializeQmlContext(QQmlApplicationEngine *engine) {
     context->setContextProperty(QStringLiteral("appController"), this);
 }
 
-bool AppController::compositorRunning() const {
+bool AppController::compositorRunning() const
+{
     return _desktop->compositorRunning();
 }
 
-void AppController::setMainScreenWidth(int value) {
+void AppController::setMainScreenWidth(int value)
+{
     if (m_mainScreenWidth == value)
         return;
     m_mainScreenWidth = value;
     emit mainScreenWidthChanged();
 }
 
-void AppController::setMainScreenHeight(int value) {
+void AppController::setMainScreenHeight(int value)
+{
     if (m_mainScreenHeight == value)
         return;
     m_mainScreenHeight = value;
     emit mainScreenHeightChanged();
 }
 
-void AppController::setAppVer(const QString &value) {
+void AppController::setAppVer(const QString &value)
+{
     if (m_appVer == value)
         return;
     m_appVer = value;
     emit appVerChanged();
 }
 
-void AppController::setQodAuthor(const QString &value) {
+void AppController::setQodAuthor(const QString &value)
+{
     if (m_qodAuthor == value)
         return;
     m_qodAuthor = value;
     emit qodAuthorChanged();
 }
 
-void AppController::setQodText(const QString &value) {
+void AppController::setQodText(const QString &value)
+{
     if (m_qodText == value)
         return;
     m_qodText = value;
     emit qodTextChanged();
 }
 
-void AppController::setJodText(const QString &value) {
+void AppController::setJodText(const QString &value)
+{
     if (m_jodText == value)
         return;
     m_jodText = value;

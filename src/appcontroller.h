@@ -7,7 +7,8 @@ class QQmlApplicationEngine;
 class QSettings;
 class X11Desktop;
 
-class AppController : public QObject {
+class AppController : public QObject
+{
     Q_OBJECT
     Q_PROPERTY(int mainScreenWidth READ mainScreenWidth WRITE setMainScreenWidth NOTIFY
                    mainScreenWidthChanged)

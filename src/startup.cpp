@@ -1,6 +1,7 @@
 #include "startup.h"
 
 #include "appcontroller.h"
+#include "logmodule.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -13,6 +14,8 @@ namespace Startup {
 
 int run(int argc, char **argv, const QUrl &mainScene)
 {
+    LogModule::initialize(LogModule::defaultModuleName());
+
     // The overlay, the cursor and the keys all need an X server; under Wayland, XWayland serves.
     if (qEnvironmentVariableIsSet("DISPLAY") && !qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "xcb");
@@ -28,6 +31,8 @@ int run(int argc, char **argv, const QUrl &mainScene)
     QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
 
     QApplication app(argc, argv);
+    // The overlay lives on when its dialogs or the fallback menu window are closed.
+    QApplication::setQuitOnLastWindowClosed(false);
     auto *engine = new QQmlApplicationEngine;
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/res/icon.png")));
     QApplication::setApplicationVersion(QStringLiteral("0.4"));

@@ -6,7 +6,8 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/Xfixes.h>
 
-X11Desktop::X11Desktop(QObject *parent) : QObject(parent) {
+X11Desktop::X11Desktop(QObject *parent) : QObject(parent)
+{
     // Restacking is coalesced: a burst of configure events raises the overlay once, and two
     // programs that both insist on being on top cannot drive each other into a busy loop.
     _raiseTimer.setSingleShot(true);
@@ -24,9 +25,9 @@ X11Desktop::X11Desktop(QObject *parent) : QObject(parent) {
     int fixesError = 0;
     if (XFixesQueryExtension(_display, &_fixesEventBase, &fixesError)) {
         XFixesSelectSelectionInput(_display, DefaultRootWindow(_display), _cmSelection,
-                                   XFixesSetSelectionOwnerNotifyMask |
-                                       XFixesSelectionWindowDestroyNotifyMask |
-                                       XFixesSelectionClientCloseNotifyMask);
+                                   XFixesSetSelectionOwnerNotifyMask
+                                       | XFixesSelectionWindowDestroyNotifyMask
+                                       | XFixesSelectionClientCloseNotifyMask);
     } else {
         _fixesEventBase = 0;
         qWarning() << "X11Desktop: XFixes is missing; a compositor started later is not noticed";
@@ -39,12 +40,14 @@ X11Desktop::X11Desktop(QObject *parent) : QObject(parent) {
     XFlush(_display);
 }
 
-X11Desktop::~X11Desktop() {
+X11Desktop::~X11Desktop()
+{
     if (_display)
         XCloseDisplay(_display);
 }
 
-void X11Desktop::keepAbove(quintptr window) {
+void X11Desktop::keepAbove(quintptr window)
+{
     if (!_display || !window)
         return;
     _overlay = window;
@@ -52,7 +55,8 @@ void X11Desktop::keepAbove(quintptr window) {
     XFlush(_display);
 }
 
-void X11Desktop::processEvents() {
+void X11Desktop::processEvents()
+{
     while (XPending(_display)) {
         XEvent event;
         XNextEvent(_display, &event);
@@ -63,14 +67,15 @@ void X11Desktop::processEvents() {
             if (event.xmap.window != _overlay && !event.xmap.override_redirect)
                 _raiseTimer.start();
         } else if (event.type == ConfigureNotify && _overlay) {
-            if (event.xconfigure.window != _overlay && event.xconfigure.above == _overlay &&
-                !event.xconfigure.override_redirect)
+            if (event.xconfigure.window != _overlay && event.xconfigure.above == _overlay
+                && !event.xconfigure.override_redirect)
                 _raiseTimer.start();
         }
     }
 }
 
-void X11Desktop::updateCompositor() {
+void X11Desktop::updateCompositor()
+{
     const bool running = XGetSelectionOwner(_display, _cmSelection) != None;
     if (running == _compositorRunning)
         return;
@@ -79,7 +84,8 @@ void X11Desktop::updateCompositor() {
     emit compositorRunningChanged(running);
 }
 
-void X11Desktop::raiseOverlay() {
+void X11Desktop::raiseOverlay()
+{
     if (!_display || !_overlay)
         return;
     XRaiseWindow(_display, _overlay);

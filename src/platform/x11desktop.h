@@ -8,7 +8,8 @@ class QSocketNotifier;
 // What the overlay needs of the X11 desktop besides input: whether a compositing manager runs
 // (without one a transparent window is painted black) and keeping the overlay above windows
 // that are raised after it. Uses its own X connection.
-class X11Desktop : public QObject {
+class X11Desktop : public QObject
+{
     Q_OBJECT
 
 public:
