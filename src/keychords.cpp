@@ -1,6 +1,7 @@
 #include "keychords.h"
 
-KeyChords::Action KeyChords::feed(Key key, bool pressed) {
+KeyChords::Action KeyChords::feed(Key key, bool pressed)
+{
     unsigned modifier = 0;
     switch (key) {
     case Key::ShiftL:
@@ -17,10 +18,10 @@ KeyChords::Action KeyChords::feed(Key key, bool pressed) {
     }
     if (modifier) {
         m_held = pressed ? (m_held | modifier) : (m_held & ~modifier);
-        return Action::None;
+        return Action::NoAction;
     }
     if (!pressed)
-        return Action::None;
+        return Action::NoAction;
 
     switch (key) {
     case Key::Left:
@@ -32,15 +33,16 @@ KeyChords::Action KeyChords::feed(Key key, bool pressed) {
     case Key::Up:
         return Action::ArrowUp;
     case Key::X:
-        return chordHeld() ? Action::PointerOnOff : Action::None;
+        return chordHeld() ? Action::PointerOnOff : Action::NoAction;
     case Key::S:
-        return chordHeld() ? Action::StopGame : Action::None;
+        return chordHeld() ? Action::StopGame : Action::NoAction;
     default:
         // The right-hand modifiers never make a chord, so they need no tracking.
-        return Action::None;
+        return Action::NoAction;
     }
 }
 
-bool KeyChords::chordHeld() const {
+bool KeyChords::chordHeld() const
+{
     return m_held == (ShiftLeft | ControlLeft | AltLeft);
 }

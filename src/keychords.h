@@ -3,7 +3,8 @@
 // The desktop key map, free of any window system: key presses and releases go in, the action
 // the hero reacts to comes out. The held modifiers are tracked from the stream itself, because
 // asking the keyboard for its state at event time misses keys sent in a quick burst.
-class KeyChords {
+class KeyChords
+{
 public:
     enum class Key {
         Left,
@@ -23,7 +24,7 @@ public:
 
     // The arrow actions carry the direction code of keyInputDetected as their value.
     enum class Action {
-        None = 0,
+        NoAction = 0,
         ArrowLeft = 1,
         ArrowRight = 2,
         ArrowDown = 3,

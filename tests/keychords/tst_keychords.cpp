@@ -5,7 +5,8 @@
 
 // Each case is a stream of key events ("+Key" press, "-Key" release) and the actions it must
 // raise, in order; events that raise nothing leave no trace in the expected list.
-class TestKeyChords : public QObject {
+class TestKeyChords : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -16,7 +17,8 @@ private slots:
 
 namespace {
 
-KeyChords::Key keyNamed(const QString &name) {
+KeyChords::Key keyNamed(const QString &name)
+{
     using K = KeyChords::Key;
     static const QHash<QString, K> keys = {{"Left", K::Left},
                                            {"Right", K::Right},
@@ -36,11 +38,12 @@ KeyChords::Key keyNamed(const QString &name) {
     return keys.value(name);
 }
 
-QString actionName(KeyChords::Action action) {
+QString actionName(KeyChords::Action action)
+{
     using A = KeyChords::Action;
     switch (action) {
-    case A::None:
-        return "None";
+    case A::NoAction:
+        return "NoAction";
     case A::ArrowLeft:
         return "Left";
     case A::ArrowRight:
@@ -59,7 +62,8 @@ QString actionName(KeyChords::Action action) {
 
 } // namespace
 
-void TestKeyChords::stream_data() {
+void TestKeyChords::stream_data()
+{
     QTest::addColumn<QString>("events");
     QTest::addColumn<QString>("actions");
 
@@ -135,7 +139,8 @@ void TestKeyChords::stream_data() {
         << "PointerOnOff";
 }
 
-void TestKeyChords::stream() {
+void TestKeyChords::stream()
+{
     QFETCH(QString, events);
     QFETCH(QString, actions);
 
@@ -144,13 +149,14 @@ void TestKeyChords::stream() {
     for (const QString &event : events.split(' ', Qt::SkipEmptyParts)) {
         QVERIFY2(event.startsWith('+') || event.startsWith('-'), qPrintable(event));
         const KeyChords::Action action = chords.feed(keyNamed(event.mid(1)), event[0] == '+');
-        if (action != KeyChords::Action::None)
+        if (action != KeyChords::Action::NoAction)
             raised << actionName(action);
     }
     QCOMPARE(raised.join(' '), actions);
 }
 
-void TestKeyChords::arrowsCarryDirectionCodes() {
+void TestKeyChords::arrowsCarryDirectionCodes()
+{
     // The snake steers by these values: 1 left, 2 right, 3 down, 4 up.
     KeyChords chords;
     QCOMPARE(int(chords.feed(KeyChords::Key::Left, true)), 1);

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "keychords.h"
+
+#include <QObject>
+#include <QString>
+#include <array>
+
+class QSocketNotifier;
+struct _XDisplay;
+
+// Listens to every key press on the X display, whichever window has the focus, and turns the
+// stream into key-map actions. It reads XInput2 raw key events on its own X connection, so it
+// never grabs or consumes a key: the focused window still receives all of them.
+class X11KeyListener : public QObject
+{
+    Q_OBJECT
+
+public:
+    enum class StartResult {
+        Listening,
+        NoDisplay, // no X display reachable
+        NoXInput2, // the server offers no XInput 2.0
+        Failed     // anything else; the reason is in errorString()
+    };
+
+    explicit X11KeyListener(QObject *parent = nullptr);
+    ~X11KeyListener() override;
+
+    // Connects to the display named by DISPLAY and starts listening.
+    StartResult start();
+    QString errorString() const { return m_error; }
+
+signals:
+    // Raised synchronously for every press that the key map turns into an action.
+    void actionRaised(KeyChords::Action action);
+
+private:
+    void readEvents();
+    void handleRawKey(int keycode, bool pressed);
+    void stop();
+
+    _XDisplay *m_display = nullptr;
+    QSocketNotifier *m_notifier = nullptr;
+    int m_xiOpcode = 0;
+    std::array<KeyChords::Key, 256> m_keys;
+    KeyChords m_chords;
+    QString m_error;
+};
