@@ -1,0 +1,234 @@
+#include "logmodule.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QGlobalStatic>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+Q_LOGGING_CATEGORY(lcHeroTrace, "zorbulon.hero.trace", QtInfoMsg)
+
+namespace {
+
+// The one lock of the handler. FileLogger::initialize takes it too while it swaps the file, so
+// no entry is written into a file that is being closed.
+QMutex &handlerMutex()
+{
+    static QMutex mutex;
+    return mutex;
+}
+
+// A Qt warning raised while an entry is being written (from inside the handler) would wait for
+// the lock its own thread holds.
+thread_local bool insideHandler = false;
+
+QString levelWord(QtMsgType type)
+{
+    switch (type) {
+    case QtDebugMsg:
+        return QStringLiteral("DEBUG: ");
+    case QtWarningMsg:
+        return QStringLiteral("WARNING: ");
+    case QtCriticalMsg:
+        return QStringLiteral("CRITICAL: ");
+    case QtFatalMsg:
+        return QStringLiteral("FATAL: ");
+    case QtInfoMsg:
+        return QStringLiteral("INFO: ");
+    }
+    return QString();
+}
+
+void writeToStream(FILE *stream, const QString &text)
+{
+    const QByteArray bytes = text.toUtf8();
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
+    std::fflush(stream);
+}
+
+} // namespace
+
+Q_GLOBAL_STATIC(FileLogger, loggerInstance)
+
+FileLogger::~FileLogger()
+{
+    if (m_logFile.isOpen())
+        m_logFile.close();
+}
+
+void FileLogger::initialize(QString moduleName)
+{
+    const QString fileName = LogModule::logFileName(moduleName, QDateTime::currentDateTime());
+    qInstallMessageHandler(LoggerMessageOutput);
+
+    bool opened = false;
+    QString reason;
+    {
+        QMutexLocker locker(&handlerMutex());
+        if (m_logFile.isOpen())
+            m_logFile.close();
+        m_logFile.setFileName(fileName);
+        opened = m_logFile.open(QIODevice::Append | QIODevice::Text);
+        reason = m_logFile.errorString();
+        setEnabled(true);
+    }
+
+    // Enabled first so that the reason reaches standard error instead of being dropped.
+    if (!opened)
+        qWarning().noquote() << "Log File could not be open! Reason:" << reason;
+    else
+        LogModule::pruneLogFiles(moduleName, LogModule::keptLogFiles, fileName);
+}
+
+bool FileLogger::isInitialized() const
+{
+    return m_logFile.isOpen();
+}
+
+void FileLogger::writeMessage(const QString &message)
+{
+    m_logFile.write(message.toUtf8());
+    m_logFile.flush();
+}
+
+void FileLogger::setEnabled(const bool &value)
+{
+    m_isEnabled.store(value);
+}
+
+bool FileLogger::getEnabled() const
+{
+    return m_isEnabled.load();
+}
+
+namespace LogModule {
+
+void initialize(QString moduleName)
+{
+    loggerInstance()->initialize(moduleName);
+}
+
+bool isInitialized()
+{
+    FileLogger *logger = loggerInstance();
+    return logger && logger->isInitialized();
+}
+
+void writeMessageToFile(const QString &message)
+{
+    if (FileLogger *logger = loggerInstance())
+        logger->writeMessage(message);
+}
+
+void setEnabled(const bool &value)
+{
+    if (FileLogger *logger = loggerInstance())
+        logger->setEnabled(value);
+}
+
+bool getEnabled()
+{
+    // After the instance is gone at process exit every message is dropped.
+    FileLogger *logger = loggerInstance();
+    return logger && logger->getEnabled();
+}
+
+QString defaultModuleName()
+{
+    // The program is started from the home folder, where a log file does not belong; the data
+    // location needs no application object, so this works before one exists.
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
+                           + QStringLiteral("/Quenwick/Zorbulon/logs");
+    QDir().mkpath(folder);
+    return folder + QStringLiteral("/zorbulon");
+}
+
+QString logFileName(const QString &moduleName, const QDateTime &when)
+{
+    return moduleName + when.toString(QStringLiteral("_dd-MM-yyyy_hh-mm-ss"))
+           + QStringLiteral(".log");
+}
+
+QString formatEntry(QtMsgType type, const QMessageLogContext &context, const QString &msg,
+                    const QDateTime &when)
+{
+    QString text = msg;
+    const qsizetype nul = text.indexOf(QChar(u'\0'));
+    if (nul >= 0)
+        text.truncate(nul);
+    const QString file = context.file ? QString::fromUtf8(context.file) : QString();
+    const QString function = context.function ? QString::fromUtf8(context.function) : QString();
+
+    // Plain concatenation: a "%1" in the message must stay text, not become a placeholder.
+    return levelWord(type) + when.toString(QStringLiteral("dd.MM.yyyy hh:mm:ss.zzz"))
+           + QStringLiteral(" | ") + text + QStringLiteral(" | (") + file + QStringLiteral("::")
+           + function + QStringLiteral(" Line:") + QString::number(context.line)
+           + QStringLiteral(") \n") + QStringLiteral("\n");
+}
+
+void pruneLogFiles(const QString &moduleName, int keep, const QString &keepFile)
+{
+    const qsizetype slash = moduleName.lastIndexOf(u'/');
+    const QDir folder(slash < 0 ? QStringLiteral(".") : moduleName.left(slash + 1));
+    const QRegularExpression pattern(
+        QStringLiteral("^") + QRegularExpression::escape(moduleName.mid(slash + 1))
+        + QStringLiteral("_(\\d\\d-\\d\\d-\\d\\d\\d\\d_\\d\\d-\\d\\d-\\d\\d)\\.log$"));
+    const QString kept = keepFile.isEmpty() ? QString() : QFileInfo(keepFile).absoluteFilePath();
+
+    struct Log
+    {
+        QDateTime when;
+        QString path;
+    };
+    std::vector<Log> logs;
+    const QFileInfoList entries = folder.entryInfoList(QDir::Files | QDir::Hidden);
+    for (const QFileInfo &info : entries) {
+        const QRegularExpressionMatch match = pattern.match(info.fileName());
+        if (!match.hasMatch() || info.absoluteFilePath() == kept)
+            continue;
+        const QDateTime when =
+            QDateTime::fromString(match.captured(1), QStringLiteral("dd-MM-yyyy_hh-mm-ss"));
+        if (when.isValid())
+            logs.push_back({when, info.absoluteFilePath()});
+    }
+
+    // The names hold day before year, so they do not sort by time as text.
+    std::sort(logs.begin(), logs.end(), [](const Log &a, const Log &b) {
+        return a.when != b.when ? a.when > b.when : a.path > b.path;
+    });
+    const int others = std::max(0, kept.isEmpty() ? keep : keep - 1);
+    for (size_t i = size_t(others); i < logs.size(); ++i)
+        QFile::remove(logs[i].path);
+}
+
+} // namespace LogModule
+
+void LoggerMessageOutput(QtMsgType type, const QMessageLogContext &context, const QString &msg)
+{
+    if (!LogModule::getEnabled())
+        return;
+    if (insideHandler) {
+        writeToStream(stderr,
+                      LogModule::formatEntry(type, context, msg, QDateTime::currentDateTime()));
+        return;
+    }
+
+    QMutexLocker locker(&handlerMutex());
+    insideHandler = true;
+    const QString finalMessage =
+        LogModule::formatEntry(type, context, msg, QDateTime::currentDateTime());
+    if (LogModule::isInitialized()) {
+        LogModule::writeMessageToFile(finalMessage);
+    } else {
+        std::fputs("Log file is not initialized!", stdout);
+        std::fflush(stdout);
+        // The file could not be opened; the entry still reaches the user.
+        writeToStream(stderr, finalMessage);
+    }
+    insideHandler = false;
+}
