@@ -3,7 +3,9 @@
 #include <QDebug>
 #include <QPointer>
 #include <QSocketNotifier>
+#include <QTimer>
 
+#include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XInput2.h>
 #include <X11/keysym.h>
@@ -25,6 +27,10 @@ int recordError(Display *, XErrorEvent *event)
 X11KeyListener::X11KeyListener(QObject *parent) : QObject(parent)
 {
     m_keys.fill(KeyChords::Key::Other);
+    m_repeatTimer = new QTimer(this);
+    m_repeatTimer->setSingleShot(true);
+    m_repeatTimer->setTimerType(Qt::PreciseTimer);
+    connect(m_repeatTimer, &QTimer::timeout, this, &X11KeyListener::repeat);
 }
 
 X11KeyListener::~X11KeyListener()
@@ -108,6 +114,7 @@ X11KeyListener::StartResult X11KeyListener::start()
 
 void X11KeyListener::stop()
 {
+    stopRepeat();
     delete m_notifier;
     m_notifier = nullptr;
     if (m_display)
@@ -142,7 +149,58 @@ void X11KeyListener::handleRawKey(int keycode, bool pressed)
 {
     if (keycode < 0 || keycode >= int(m_keys.size()))
         return;
-    const KeyChords::Action action = m_chords.feed(m_keys[keycode], pressed);
+    if (pressed)
+        followRepeat(keycode);
+    else if (keycode == m_repeatKeycode)
+        stopRepeat();
+    deliver(m_chords.feed(m_keys[keycode], pressed));
+}
+
+// Mirrors the server's auto-repeat: the last pressed key that repeats is the one repeated, a
+// press of a key that does not repeat (a modifier) leaves it going, its release ends it.
+void X11KeyListener::followRepeat(int keycode)
+{
+    const KeyChords::Key key = m_keys[keycode];
+    const bool wanted = key == KeyChords::Key::Left || key == KeyChords::Key::Right
+                        || key == KeyChords::Key::Down || key == KeyChords::Key::Up
+                        || key == KeyChords::Key::X || key == KeyChords::Key::S;
+    // Spares the round trip for the keys typed all day long in other applications.
+    if (!wanted && !m_repeatTimer->isActive())
+        return;
+
+    XKeyboardState state;
+    XGetKeyboardControl(m_display, &state);
+    if (state.global_auto_repeat != AutoRepeatModeOn) {
+        stopRepeat();
+        return;
+    }
+    if (!(state.auto_repeats[keycode / 8] & (1 << (keycode % 8))))
+        return;
+    unsigned int delay = 0, interval = 0;
+    if (!wanted || !XkbGetAutoRepeatRate(m_display, XkbUseCoreKbd, &delay, &interval)
+        || interval == 0) {
+        stopRepeat();
+        return;
+    }
+    m_repeatKeycode = keycode;
+    m_repeatInterval = int(interval);
+    m_repeatTimer->start(int(delay));
+}
+
+void X11KeyListener::repeat()
+{
+    m_repeatTimer->start(m_repeatInterval);
+    deliver(m_chords.feed(m_keys[m_repeatKeycode], true));
+}
+
+void X11KeyListener::stopRepeat()
+{
+    m_repeatTimer->stop();
+    m_repeatKeycode = 0;
+}
+
+void X11KeyListener::deliver(KeyChords::Action action)
+{
     if (action == KeyChords::Action::NoAction)
         return;
     if (action == KeyChords::Action::PointerOnOff)
