@@ -1,5 +1,6 @@
 #include "appcontroller.h"
 
+#include "herocontroller.h"
 #include "platform/x11desktop.h"
 
 #include <QGuiApplication>
@@ -12,6 +13,7 @@
 AppController::AppController(QObject *parent) : QObject(parent)
 {
     _appSettings = new QSettings(QStringLiteral("Quenwick"), QStringLiteral("Zorbulon"), this);
+    _heroController = new HeroController(this);
 
     if (QScreen *screen = QGuiApplication::primaryScreen()) {
         setMainScreenWidth(screen->geometry().width());
@@ -42,6 +44,7 @@ void AppController::initializeQmlContext(QQmlApplicationEngine *engine)
     });
     QQmlContext *context = engine->rootContext();
     context->setContextProperty(QStringLiteral("appController"), this);
+    context->setContextProperty(QStringLiteral("heroController"), _heroController);
 }
 
 bool AppController::compositorRunning() const

@@ -4,6 +4,7 @@
 #include <QString>
 
 class QQmlApplicationEngine;
+class HeroController;
 class QSettings;
 class X11Desktop;
 
@@ -55,6 +56,7 @@ signals:
 private:
     QQmlApplicationEngine *_engine = nullptr;
     QSettings *_appSettings = nullptr;
+    HeroController *_heroController = nullptr;
     int m_mainScreenWidth = 0;
     int m_mainScreenHeight = 0;
     QString m_qodAuthor;

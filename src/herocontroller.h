@@ -1,0 +1,186 @@
+#pragma once
+
+#include <QObject>
+#include <QPointF>
+#include <memory>
+
+class CursorSource;
+class QSettings;
+class QTimer;
+
+// The native side of the hero: samples the cursor every 20 ms, turns each sample into movement,
+// click and drag signals, relays the global keys of the input layer and holds (and persists
+// under "heroSettings/") every hero setting.
+//
+// stopGame() is raised by the stop chord of the input layer. The game controller connects
+// HeroController::stopGame to GameController::stopGame in AppController, so that the chord stops
+// a running game.
+class HeroController : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(int currentHero READ currentHero WRITE setCurrentHero NOTIFY currentHeroChanged)
+    Q_PROPERTY(float heroSize READ heroSize WRITE setHeroSize NOTIFY heroSizeChanged)
+    Q_PROPERTY(float heroOpacity READ heroOpacity WRITE setHeroOpacity NOTIFY heroOpacityChanged)
+    Q_PROPERTY(
+        int posFollowDelay READ posFollowDelay WRITE setPosFollowDelay NOTIFY posFollowDelayChanged)
+    Q_PROPERTY(
+        int boredInterval READ boredInterval WRITE setBoredInterval NOTIFY boredIntervalChanged)
+    Q_PROPERTY(bool trailMouse READ trailMouse WRITE setTrailMouse NOTIFY trailMouseChanged)
+    Q_PROPERTY(bool fullCursorTurn READ fullCursorTurn WRITE setFullCursorTurn NOTIFY
+                   fullCursorTurnChanged)
+    Q_PROPERTY(float mouseAcceleration READ mouseAcceleration WRITE setMouseAcceleration NOTIFY
+                   mouseAccelerationChanged)
+    Q_PROPERTY(float stillnessDistance READ stillnessDistance WRITE setStillnessDistance NOTIFY
+                   stillnessDistanceChanged)
+    Q_PROPERTY(float dragStartDistance READ dragStartDistance WRITE setDragStartDistance NOTIFY
+                   dragStartDistanceChanged)
+    Q_PROPERTY(double mouseDist READ mouseDist WRITE setMouseDist NOTIFY mouseDistChanged)
+    Q_PROPERTY(double movementThreshold READ movementThreshold WRITE setMovementThreshold NOTIFY
+                   movementThresholdChanged)
+    Q_PROPERTY(float mouseX READ mouseX WRITE setMouseX NOTIFY mouseXChanged)
+    Q_PROPERTY(float mouseY READ mouseY WRITE setMouseY NOTIFY mouseYChanged)
+    Q_PROPERTY(float heroPosOffsetX READ heroPosOffsetX WRITE setHeroPosOffsetX NOTIFY
+                   heroPosOffsetXChanged)
+    Q_PROPERTY(float heroPosOffsetY READ heroPosOffsetY WRITE setHeroPosOffsetY NOTIFY
+                   heroPosOffsetYChanged)
+    Q_PROPERTY(float heroPunchOffsetX READ heroPunchOffsetX WRITE setHeroPunchOffsetX NOTIFY
+                   heroPunchOffsetXChanged)
+    Q_PROPERTY(float heroPunchOffsetY READ heroPunchOffsetY WRITE setHeroPunchOffsetY NOTIFY
+                   heroPunchOffsetYChanged)
+
+public:
+    // Live: installs the global key hook, reads the desktop's cursor and samples every 20 ms.
+    // Manual: neither hook nor timer nor cursor source; samples run only when updateMousePos()
+    // or mouseMovement() is called, with the source given to setCursorSource().
+    enum class Sampling { Live, Manual };
+
+    explicit HeroController(QObject *parent = nullptr);
+    explicit HeroController(Sampling sampling, QObject *parent = nullptr);
+    ~HeroController() override;
+
+    // The source is not owned and must outlive its use here; null means "no cursor, buttons up".
+    // It replaces the desktop source of a live controller (which is then deleted).
+    void setCursorSource(CursorSource *source);
+
+    Q_INVOKABLE QPointF setHeroPos() const;
+    Q_INVOKABLE float getDefaultSizeForHero(int hero) const;
+    Q_INVOKABLE QPointF getDefaultOffsetsForHero(int which, int hero) const;
+    void getAppSettings();
+
+    int currentHero() const { return m_currentHero; }
+    float heroSize() const { return m_heroSize; }
+    float heroOpacity() const { return m_heroOpacity; }
+    int posFollowDelay() const { return m_posFollowDelay; }
+    int boredInterval() const { return m_boredInterval; }
+    bool trailMouse() const { return m_trailMouse; }
+    bool fullCursorTurn() const { return m_fullCursorTurn; }
+    float mouseAcceleration() const { return m_mouseAcceleration; }
+    float stillnessDistance() const { return m_stillnessDistance; }
+    float dragStartDistance() const { return m_dragStartDistance; }
+    double mouseDist() const { return m_mouseDist; }
+    double movementThreshold() const { return m_movementThreshold; }
+    float mouseX() const { return m_mouseX; }
+    float mouseY() const { return m_mouseY; }
+    float heroPosOffsetX() const { return m_heroPosOffsetX; }
+    float heroPosOffsetY() const { return m_heroPosOffsetY; }
+    float heroPunchOffsetX() const { return m_heroPunchOffsetX; }
+    float heroPunchOffsetY() const { return m_heroPunchOffsetY; }
+
+    void setCurrentHero(int value);
+    void setHeroSize(float value);
+    void setHeroOpacity(float value);
+    void setPosFollowDelay(int value);
+    void setBoredInterval(int value);
+    void setTrailMouse(bool value);
+    void setFullCursorTurn(bool value);
+    void setMouseAcceleration(float value);
+    void setStillnessDistance(float value);
+    void setDragStartDistance(float value);
+    void setMouseDist(double value);
+    void setMovementThreshold(double value);
+    void setMouseX(float value);
+    void setMouseY(float value);
+    void setHeroPosOffsetX(float value);
+    void setHeroPosOffsetY(float value);
+    void setHeroPunchOffsetX(float value);
+    void setHeroPunchOffsetY(float value);
+
+signals:
+    void stopGame();
+    void permissionsError();
+    void leftMouseClicked();
+    void rightMouseClicked();
+    void leftMouseDragged();
+    void mouseMoved(float x, float y);
+    void movingLeft();
+    void movingRight();
+    void keyInputDetected(int key);
+    void pointerOnOff();
+    void move(int where, int angle);
+    void strafe(int where);
+
+    void currentHeroChanged();
+    void heroSizeChanged();
+    void heroOpacityChanged();
+    void posFollowDelayChanged();
+    void boredIntervalChanged();
+    void trailMouseChanged();
+    void fullCursorTurnChanged();
+    void mouseAccelerationChanged();
+    void stillnessDistanceChanged();
+    void dragStartDistanceChanged();
+    void mouseDistChanged();
+    void movementThresholdChanged();
+    void mouseXChanged();
+    void mouseYChanged();
+    void heroPosOffsetXChanged();
+    void heroPosOffsetYChanged();
+    void heroPunchOffsetXChanged();
+    void heroPunchOffsetYChanged();
+
+public slots:
+    // One sample: the motion and button rules for the source's position, then the right button.
+    void updateMousePos();
+    // The motion and left-button rules for one cursor position (buttons read from the source).
+    void mouseMovement(QPointF pos);
+
+    // Entries for the platform input layer; each only raises its signal.
+    void eventTapError();
+    void turnPointerOnOff();
+    void clickDetected(int btn);
+    void dragDetected(int btn);
+    void keyInput(int key);
+
+private:
+    void initialize(Sampling sampling);
+    QString heroKey(const char *suffix) const;
+    void reloadHeroValues();
+
+    QSettings *_appSettings = nullptr;
+    float m_heroSize = 0;
+    float m_heroOpacity = 0;
+    QPointF _prevPos;
+    bool dragging = false;
+    int m_posFollowDelay = 0;
+    int m_boredInterval = 0;
+    bool m_trailMouse = false;
+    bool m_fullCursorTurn = false;
+    float m_prevAngle = 0;
+    float m_mouseAcceleration = 0;
+    float m_stillnessDistance = 0;
+    float m_dragStartDistance = 0;
+    double m_mouseDist = 0;
+    double m_movementThreshold = 0;
+    float m_mouseX = 0;
+    float m_mouseY = 0;
+    float m_heroPosOffsetX = 0;
+    float m_heroPosOffsetY = 0;
+    float m_heroPunchOffsetX = 0;
+    float m_heroPunchOffsetY = 0;
+    int m_currentHero = 0;
+
+    QTimer *_timer = nullptr;
+    CursorSource *_cursorSource = nullptr;
+    std::unique_ptr<CursorSource> _desktopCursorSource;
+    bool _hookInstalled = false;
+};
