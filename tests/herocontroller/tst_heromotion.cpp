@@ -87,6 +87,10 @@ private slots:
             << false << QList<QPointF>{o, o + QPointF(3, 3)} << QStringList{"strafe(4)"} << 9.0;
         QTest::newRow("4way (2,2) is nothing")
             << false << QList<QPointF>{o, o + QPointF(2, 2)} << QStringList{} << 4.0;
+        QTest::newRow("4way (-2,-2) is nothing")
+            << false << QList<QPointF>{o, o + QPointF(-2, -2)} << QStringList{} << 4.0;
+        QTest::newRow("4way (-2,-3) is up")
+            << false << QList<QPointF>{o, o + QPointF(-2, -3)} << QStringList{"move(1,0)"} << 4.0;
         QTest::newRow("4way (-3,-3) is up-left")
             << false << QList<QPointF>{o, o + QPointF(-3, -3)} << QStringList{"strafe(1)"} << 9.0;
         QTest::newRow("4way (-3,3) is down-left")
@@ -182,6 +186,10 @@ private slots:
                                   {"leftMouseDragged"},
                                   {},
                                   {"leftMouseClicked"}};
+        QTest::newRow("1 px down while held starts the drag")
+            << QList<Sample>{{a}, {a, true}, {a + QPointF(0, 1), true}, {a + QPointF(0, 1), true}}
+            << QList<QStringList>{
+                   {}, {"leftMouseClicked"}, {"leftMouseDragged"}, {"leftMouseDragged"}};
         QTest::newRow("press while moving drags at once")
             << QList<Sample>{{a}, {b, true}, {b, true}, {b}}
             << QList<QStringList>{{}, {"leftMouseDragged"}, {"leftMouseDragged"}, {}};
