@@ -1,8 +1,12 @@
 #include "platform/inputhook.h"
 
 #include "cursorsource.h"
+#include "herocontroller.h"
+#include "platform/x11keylistener.h"
 
 #include <QCursor>
+#include <QDebug>
+#include <QPointer>
 
 #include <X11/Xlib.h>
 
@@ -10,10 +14,12 @@ namespace {
 
 // Reads the pointer of the X display. The overlay is click-through, so Qt never sees the
 // buttons itself: they come from XQueryPointer on the root window.
-class X11CursorSource : public CursorSource {
+class X11CursorSource : public CursorSource
+{
 public:
     X11CursorSource() : m_display(XOpenDisplay(nullptr)) {}
-    ~X11CursorSource() override {
+    ~X11CursorSource() override
+    {
         if (m_display)
             XCloseDisplay(m_display);
     }
@@ -23,7 +29,8 @@ public:
     bool rightButtonDown() override { return buttonMask() & Button3Mask; }
 
 private:
-    unsigned int buttonMask() {
+    unsigned int buttonMask()
+    {
         if (!m_display)
             return 0;
         Window root = 0, child = 0;
@@ -38,21 +45,63 @@ private:
     Display *m_display;
 };
 
-HeroController *s_controller = nullptr;
+// Owned by the controller it feeds, so it ends with it at the latest.
+QPointer<X11KeyListener> s_listener;
+
+void dispatch(HeroController *controller, KeyChords::Action action)
+{
+    switch (action) {
+    case KeyChords::Action::PointerOnOff:
+        controller->turnPointerOnOff();
+        break;
+    case KeyChords::Action::StopGame:
+        emit controller->stopGame();
+        break;
+    case KeyChords::Action::NoAction:
+        break;
+    default:
+        controller->keyInput(int(action));
+        break;
+    }
+}
 
 } // namespace
 
 namespace InputHook {
 
-void setHook(HeroController *controller) {
-    s_controller = controller;
+void setHook(HeroController *controller)
+{
+    releaseHook();
+    if (!controller)
+        return;
+
+    auto *listener = new X11KeyListener(controller);
+    switch (listener->start()) {
+    case X11KeyListener::StartResult::Listening:
+        QObject::connect(listener, &X11KeyListener::actionRaised, controller,
+                         [controller](KeyChords::Action action) { dispatch(controller, action); });
+        s_listener = listener;
+        return;
+    case X11KeyListener::StartResult::NoDisplay:
+    case X11KeyListener::StartResult::NoXInput2:
+        qWarning().noquote() << "Input: no global key events:" << listener->errorString();
+        // The controller is still being built and nobody listens yet: raise it from the loop.
+        QMetaObject::invokeMethod(controller, "eventTapError", Qt::QueuedConnection);
+        break;
+    case X11KeyListener::StartResult::Failed:
+        qWarning().noquote() << "Input: key listener not started:" << listener->errorString();
+        break;
+    }
+    delete listener;
 }
 
-void releaseHook() {
-    s_controller = nullptr;
+void releaseHook()
+{
+    delete s_listener;
 }
 
-CursorSource *createCursorSource() {
+CursorSource *createCursorSource()
+{
     return new X11CursorSource;
 }
 

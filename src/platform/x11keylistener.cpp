@@ -26,7 +26,6 @@ int recordError(Display *, XErrorEvent *event)
 
 X11KeyListener::X11KeyListener(QObject *parent) : QObject(parent)
 {
-    m_keys.fill(KeyChords::Key::Other);
     m_repeatTimer = new QTimer(this);
     m_repeatTimer->setSingleShot(true);
     m_repeatTimer->setTimerType(Qt::PreciseTimer);
@@ -75,6 +74,8 @@ X11KeyListener::StartResult X11KeyListener::start()
                 {XK_Shift_R, KeyChords::Key::ShiftR},
                 {XK_Control_R, KeyChords::Key::ControlR},
                 {XK_Alt_R, KeyChords::Key::AltR}};
+    m_keys.fill(KeyChords::Key::Other);
+    m_chords = KeyChords();
     for (const auto &k : keys) {
         const KeyCode code = XKeysymToKeycode(m_display, k.sym);
         if (code)
