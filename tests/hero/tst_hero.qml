@@ -1,0 +1,598 @@
+import QtQuick
+import QtTest
+import "qrc:/qml/Components"
+
+// The heroes live in a shown item: the test case itself is never visible.
+Item {
+    id: stage
+
+    width: 1200
+    height: 1000
+
+    TestCase {
+        id: testCase
+
+        function picture(name) {
+            return Qt.resolvedUrl("images/" + name).toString();
+        }
+
+        function sprite(h) {
+            return findChild(h, "hero");
+        }
+
+        function part(h, name) {
+            return findChild(h, name);
+        }
+
+        // Ends the start-up bubble at once instead of after six seconds.
+        function endBubble(h) {
+            for (const name of ["quoteChangeTimer", "qodTimer"]) {
+                const timer = part(h, name);
+                timer.stop();
+                timer.triggered();
+            }
+            tryCompare(part(h, "initPosTimer"), "running", false);
+            verify(part(h, "controllerConnection").enabled);
+        }
+
+        function makeHero(properties) {
+            const h = createTemporaryObject(heroComponent, stage, properties || {});
+            verify(h);
+            // Every role must name its own picture, or comparisons of roles prove nothing.
+            const roles = ["boredImg", "leftMouseImg", "rightMouseImg", "leftMouseDrag", "movingLeftImg", "movingRightImg", "leftWithLeg", "rightWithLeg", "goingUpImg", "goingDownImg", "upLeftArmImg", "upRightArmImg", "gameStartImg", "gameOverImg"];
+            compare(new Set(roles.map(role => h[role]).filter(url => url !== "")).size, roles.length);
+            return h;
+        }
+
+        function init() {
+            heroController.fullCursorTurn = false;
+            heroController.heroSize = 3;
+            heroController.heroOpacity = 10;
+            heroController.posFollowDelay = 35;
+            heroController.boredInterval = 10000;
+            heroController.movementThreshold = 4.5;
+            heroController.mouseDist = 0;
+            heroController.heroPosOffsetX = 10;
+            heroController.heroPosOffsetY = 10;
+            heroController.heroPunchOffsetX = 10;
+            heroController.heroPunchOffsetY = -5;
+            heroController.mouseX = 0;
+            heroController.mouseY = 0;
+            appController.jodText = "";
+            appController.mainScreenHeight = 1000;
+        }
+
+        function test_bubbleKeepsTheHeroDeafForSixSeconds() {
+            appController.jodText = "Why did the hero cross the desktop?";
+            const created = Date.now();
+            const h = makeHero();
+            const img = sprite(h);
+            const connection = part(h, "controllerConnection");
+            verify(part(h, "quoteBubble"));
+            compare(part(h, "jodText").text, "Here is today's joke of the day!");
+            compare(img.img, h.quoteImg);
+
+            // At 50 ms: 50 px above and left of the cursor, fading in to the set opacity.
+            const start = heroController.setHeroPos();
+            tryCompare(img, "x", start.x - 50);
+            tryCompare(img, "y", start.y - 50);
+            tryCompare(img, "opacity", 1);
+            heroController.heroOpacity = 5;
+            tryCompare(img, "opacity", 0.5);
+            let jokeChecked = false;
+            while (!connection.enabled) {
+                heroController.mouseX = 700;
+                heroController.mouseY = 500;
+                heroController.mouseMoved(700, 500);
+                heroController.move(4, 0);
+                heroController.strafe(2);
+                heroController.leftMouseDragged();
+                heroController.leftMouseClicked();
+                heroController.rightMouseClicked();
+                compare(h.heroState, "idle");
+                compare(img.img, h.quoteImg);
+                compare(img.x, start.x - 50);
+                compare(img.y, start.y - 50);
+                verify(!part(h, "boredTimer").running);
+                const text = part(h, "jodText");
+                if (Date.now() - created > 3300 && text) {
+                    // A copy taken once: a joke arriving later does not replace it.
+                    compare(text.text, "Why did the hero cross the desktop?");
+                    appController.jodText = "A later joke";
+                    jokeChecked = true;
+                }
+                wait(200);
+            }
+            const elapsed = Date.now() - created;
+            verify(elapsed >= 5900, "reacting after " + elapsed + " ms");
+            verify(elapsed < 7000, "still deaf after " + elapsed + " ms");
+            verify(jokeChecked);
+            tryVerify(() => part(h, "quoteBubble") === null && part(h, "jodText") === null);
+            heroController.leftMouseClicked();
+            compare(h.heroState, "leftclick");
+            compare(img.img, h.leftMouseImg);
+        }
+
+        function test_scale_data() {
+            return [{
+                    "tag": "size 3 x multiplier 2",
+                    "size": 3,
+                    "multiplier": 2,
+                    "width": 120,
+                    "height": 60
+                }, {
+                    "tag": "size 1.5 x multiplier 1",
+                    "size": 1.5,
+                    "multiplier": 1,
+                    "width": 30,
+                    "height": 15
+                }];
+        }
+
+        function test_scale(data) {
+            heroController.heroSize = data.size;
+            const h = makeHero({
+                    "quoteImg": picture("wide.png"),
+                    "sizeMultiplier": data.multiplier
+                });
+            const img = sprite(h);
+            compare(img.width, data.width);
+            compare(img.height, data.height);
+            // The size follows the controller live.
+            heroController.heroSize = data.size * 2;
+            compare(img.width, data.width * 2);
+            compare(img.height, data.height * 2);
+        }
+
+        // A hidden hero places its punch from the same image size as a shown one.
+        function test_punchPosition_data() {
+            return [{
+                    "tag": "shown",
+                    "shown": true
+                }, {
+                    "tag": "hidden",
+                    "shown": false
+                }];
+        }
+
+        function test_punchPosition(data) {
+            const h = makeHero({
+                    "quoteImg": picture("punchsize.png"),
+                    "visible": data.shown
+                });
+            const img = sprite(h);
+            endBubble(h);
+            heroController.mouseX = 500;
+            heroController.mouseY = 400;
+            compare(img.width, 90);
+            compare(img.height, 60);
+            heroController.leftMouseClicked();
+            compare(h.heroState, "leftclick");
+            compare(img.img, h.leftMouseImg);
+            compare(img.speed, h.animSpeed);
+            tryCompare(img, "x", 500);
+            tryCompare(img, "y", 355);
+
+            // 500 ms after the last click sample the hero rests at the cursor minus its offsets.
+            tryCompare(h, "heroState", "idle", 1500);
+            compare(img.img, h.boredImg);
+            compare(img.speed, 1);
+            tryCompare(img, "x", 490);
+            tryCompare(img, "y", 390);
+            verify(part(h, "boredTimer").running);
+        }
+
+        function test_hiddenHeroDecodesNothing() {
+            const h = makeHero({
+                    "visible": false
+                });
+            const img = sprite(h);
+            endBubble(h);
+            heroController.mouseMoved(300, 200);
+            heroController.move(4, 0);
+            compare(img.img, h.rightWithLeg);
+            compare(String(img.source), "");
+            compare(img.x, 290);
+            compare(img.width, 12);
+
+            // Shown: at once the image its logic chose, in its place, playing.
+            h.visible = true;
+            compare(String(img.source), h.rightWithLeg);
+            compare(img.status, AnimatedImage.Ready);
+            verify(img.playing);
+            compare(img.x, 290);
+            compare(img.y, 190);
+            compare(img.width, 12);
+            h.visible = false;
+            compare(String(img.source), "");
+        }
+
+        function test_restingAnimationPlaysWhileShown() {
+            const h = makeHero({
+                    "quoteImg": testCase.picture("idle.gif")
+                });
+            const img = sprite(h);
+            compare(img.frameCount, 2);
+            const first = img.currentFrame;
+            tryVerify(() => img.currentFrame !== first, 1000);
+        }
+
+        function test_fallAsleep_data() {
+            return [{
+                    "tag": "low on the screen: stops 100 px above the bottom",
+                    "y": 900,
+                    "screen": 1000,
+                    "target": 900
+                }, {
+                    "tag": "high on the screen: sinks 100 px",
+                    "y": 300,
+                    "screen": 1000,
+                    "target": 400
+                }, {
+                    "tag": "near the bottom: still sinks 100 px",
+                    "y": 750,
+                    "screen": 1000,
+                    "target": 850
+                }, {
+                    "tag": "below the line: rises to it",
+                    "y": 950,
+                    "screen": 1000,
+                    "target": 900
+                }];
+        }
+
+        function test_fallAsleep(data) {
+            appController.mainScreenHeight = data.screen;
+            heroController.heroPosOffsetX = 0;
+            heroController.heroPosOffsetY = 0;
+            const h = makeHero();
+            const img = sprite(h);
+            endBubble(h);
+            heroController.mouseMoved(400, data.y);
+            tryCompare(img, "y", data.y);
+            part(h, "boredTimer").triggered();
+            compare(h.heroState, "bored");
+            compare(img.img, h.boredImg);
+            compare(h.boredX, 400);
+            compare(h.boredY, data.y);
+            tryCompare(img, "y", data.target, 2000);
+        }
+
+        function test_cursorLeavingTheSleepingSpotWakesTheHero() {
+            const h = makeHero();
+            const img = sprite(h);
+            endBubble(h);
+            heroController.mouseMoved(500, 400);
+            tryCompare(img, "y", 390);
+            part(h, "boredTimer").triggered();
+            compare(h.heroState, "bored");
+            heroController.mouseMoved(500, 400);
+            compare(h.heroState, "bored");
+            wait(100);
+            verify(img.y > 390, "sinking");
+            const x = img.x;
+            const y = img.y;
+            heroController.mouseMoved(500, 401);
+            compare(h.heroState, "idle");
+            compare(img.x, x);
+            compare(img.y, y);
+
+            // Awake, it follows the cursor and the rest of the fall no longer pulls it down.
+            heroController.mouseMoved(600, 300);
+            tryCompare(img, "x", 590);
+            tryCompare(img, "y", 290);
+            wait(1100);
+            compare(img.y, 290);
+        }
+
+        function test_boredTimerStartsOnlyWithActivity_data() {
+            return [{
+                    "tag": "move",
+                    "emit": () => heroController.move(2, 0)
+                }, {
+                    "tag": "strafe",
+                    "emit": () => heroController.strafe(3)
+                }, {
+                    "tag": "left click",
+                    "emit": () => heroController.leftMouseClicked()
+                }, {
+                    "tag": "right click",
+                    "emit": () => heroController.rightMouseClicked()
+                }, {
+                    "tag": "left drag",
+                    "emit": () => heroController.leftMouseDragged()
+                }];
+        }
+
+        function test_boredTimerStartsOnlyWithActivity(data) {
+            heroController.boredInterval = 600;
+            const h = makeHero();
+            endBubble(h);
+            const bored = part(h, "boredTimer");
+            for (let i = 0; i < 40; ++i) {
+                heroController.mouseMoved(300, 300);
+                wait(20);
+            }
+            verify(!bored.running);
+            compare(h.heroState, "idle");
+            data.emit();
+            verify(bored.running);
+            tryCompare(h, "heroState", "bored", 1500);
+        }
+
+        function test_strafeCannotInterruptAPunch_data() {
+            return [{
+                    "tag": "strafe: nothing changes",
+                    "strafe": true
+                }, {
+                    "tag": "move: replaces the punch",
+                    "strafe": false
+                }];
+        }
+
+        function test_strafeCannotInterruptAPunch(data) {
+            const h = makeHero();
+            const img = sprite(h);
+            endBubble(h);
+            heroController.mouseX = 500;
+            heroController.mouseY = 400;
+            heroController.leftMouseClicked();
+            wait(100);
+            if (data.strafe) {
+                heroController.strafe(4);
+                compare(h.heroState, "leftclick");
+                compare(img.img, h.leftMouseImg);
+                verify(!part(h, "movingTimer").running);
+                wait(150);
+                compare(img.rotation, 0);
+
+                // Once the punch is over, a strafe counts again.
+                tryCompare(h, "heroState", "idle", 1000);
+                heroController.strafe(4);
+                compare(h.heroState, "moving");
+                compare(img.img, h.rightWithLeg);
+            } else {
+                heroController.move(4, 0);
+                compare(h.heroState, "moving");
+                compare(img.img, h.rightWithLeg);
+                tryCompare(img, "rotation", 20);
+            }
+        }
+
+        function test_fourWayImages_data() {
+            const run = 100;
+            const walk = 4.5; // equal to the threshold: still walking
+            return [{
+                    "tag": "move up",
+                    "strafe": false,
+                    "where": 1,
+                    "dist": run,
+                    "role": "goingUpImg",
+                    "rotation": 0
+                }, {
+                    "tag": "move down",
+                    "strafe": false,
+                    "where": 2,
+                    "dist": run,
+                    "role": "goingDownImg",
+                    "rotation": 0
+                }, {
+                    "tag": "move left fast",
+                    "strafe": false,
+                    "where": 3,
+                    "dist": run,
+                    "role": "movingLeftImg",
+                    "rotation": -20
+                }, {
+                    "tag": "move left slow",
+                    "strafe": false,
+                    "where": 3,
+                    "dist": walk,
+                    "role": "leftWithLeg",
+                    "rotation": -20
+                }, {
+                    "tag": "move right fast",
+                    "strafe": false,
+                    "where": 4,
+                    "dist": run,
+                    "role": "movingRightImg",
+                    "rotation": 20
+                }, {
+                    "tag": "move right slow",
+                    "strafe": false,
+                    "where": 4,
+                    "dist": walk,
+                    "role": "rightWithLeg",
+                    "rotation": 20
+                }, {
+                    "tag": "strafe up-left",
+                    "strafe": true,
+                    "where": 1,
+                    "dist": run,
+                    "role": "movingLeftImg",
+                    "rotation": 20
+                }, {
+                    "tag": "strafe down-left",
+                    "strafe": true,
+                    "where": 2,
+                    "dist": walk,
+                    "role": "leftWithLeg",
+                    "rotation": -80
+                }, {
+                    "tag": "strafe up-right",
+                    "strafe": true,
+                    "where": 3,
+                    "dist": run,
+                    "role": "movingRightImg",
+                    "rotation": -20
+                }, {
+                    "tag": "strafe down-right",
+                    "strafe": true,
+                    "where": 4,
+                    "dist": walk,
+                    "role": "rightWithLeg",
+                    "rotation": 80
+                }];
+        }
+
+        function test_fourWayImages(data) {
+            const h = makeHero();
+            const img = sprite(h);
+            endBubble(h);
+            heroController.mouseDist = data.dist;
+            if (data.strafe)
+                heroController.strafe(data.where);
+            else
+                heroController.move(data.where, 0);
+            compare(img.img, h[data.role]);
+            compare(h.heroState, "moving");
+            verify(part(h, "movingTimer").running);
+            tryCompare(img, "rotation", data.rotation);
+        }
+
+        function test_movementEndsAtRest() {
+            const h = makeHero();
+            const img = sprite(h);
+            endBubble(h);
+            heroController.move(3, 0);
+            tryCompare(img, "rotation", -20);
+            // An unknown direction changes no image but still counts as movement.
+            heroController.move(7, 0);
+            compare(img.img, h.leftWithLeg);
+            compare(h.heroState, "moving");
+            tryCompare(h, "heroState", "idle", 1000);
+            compare(img.img, h.boredImg);
+            tryCompare(img, "rotation", 0);
+        }
+
+        function test_fullTurnHeadings_data() {
+            return [90, -90, 180, -180, 0, 89, -89].map(angle => ({
+                            "tag": "heading " + angle,
+                            "angle": angle,
+                            "role": "upRightArmImg"
+                        })).concat([91, 135, 179, -91, -135, -179].map(angle => ({
+                                "tag": "heading " + angle,
+                                "angle": angle,
+                                "role": "upLeftArmImg"
+                            })));
+        }
+
+        function test_fullTurnHeadings(data) {
+            heroController.fullCursorTurn = true;
+            heroController.mouseDist = 100;
+            const h = makeHero();
+            const img = sprite(h);
+            endBubble(h);
+            heroController.move(-1, data.angle);
+            compare(img.img, h[data.role]);
+            compare(h.heroState, "moving");
+            verify(part(h, "movingTimer").running);
+            tryCompare(img, "rotation", data.angle);
+        }
+
+        function test_dragCarriesTheHero() {
+            const h = makeHero();
+            const img = sprite(h);
+            endBubble(h);
+            const firstDrag = Date.now();
+            heroController.leftMouseDragged();
+            compare(h.heroState, "leftdrag");
+            compare(img.img, h.leftMouseDrag);
+            heroController.mouseMoved(300, 200);
+            tryCompare(img, "x", 245);
+            tryCompare(img, "y", 200);
+
+            // A drag sample with motion: the image stays, the drag signal that follows restores the state.
+            heroController.move(4, 0);
+            compare(h.heroState, "moving");
+            compare(img.img, h.leftMouseDrag);
+            heroController.leftMouseDragged();
+            compare(h.heroState, "leftdrag");
+
+            // Drag samples do not postpone the rest image: it flashes a second after the drag began.
+            while (h.heroState === "leftdrag" && Date.now() - firstDrag < 2000) {
+                heroController.leftMouseDragged();
+                wait(20);
+            }
+            // The last drag sample may have come after the flash already.
+            verify(Date.now() - firstDrag < 1400, "rest image after " + (Date.now() - firstDrag) + " ms");
+        }
+
+        function test_rightClickHoldsItsImage() {
+            const h = makeHero();
+            const img = sprite(h);
+            endBubble(h);
+            heroController.mouseMoved(300, 200);
+            tryCompare(img, "x", 290);
+            for (let i = 0; i < 8; ++i) {
+                heroController.rightMouseClicked();
+                compare(h.heroState, "rightclick");
+                wait(100);
+            }
+            compare(img.img, h.rightMouseImg);
+            compare(img.speed, 15);
+            // Position stays while the button is held, whatever the cursor does.
+            heroController.mouseMoved(600, 600);
+            wait(100);
+            compare(img.x, 290);
+            compare(img.y, 190);
+            compare(h.heroState, "rightclick");
+            tryCompare(h, "heroState", "idle", 1000);
+            compare(img.img, h.boredImg);
+            compare(img.speed, 1);
+        }
+
+        function test_gameImages() {
+            const h = makeHero();
+            const img = sprite(h);
+            endBubble(h);
+            heroController.leftMouseClicked();
+            h.gameStarted();
+            compare(img.img, h.gameStartImg);
+            compare(h.heroState, "leftclick");
+            h.gameOver();
+            compare(img.img, h.gameOverImg);
+            // The next image the logic sets replaces it.
+            tryCompare(h, "heroState", "idle", 1000);
+            compare(img.img, h.boredImg);
+        }
+
+        function test_heroWithoutQuoteImageStaysBlankUntilActivity() {
+            const h = makeHero({
+                    "quoteImg": ""
+                });
+            const img = sprite(h);
+            endBubble(h);
+            heroController.mouseMoved(300, 200);
+            tryCompare(img, "x", 290);
+            compare(img.img, "");
+            heroController.move(2, 0);
+            compare(img.img, h.goingDownImg);
+        }
+
+        name: "Hero"
+        when: windowShown
+
+        Component {
+            id: heroComponent
+
+            Hero {
+                quoteImg: testCase.picture("quote.png")
+                boredImg: testCase.picture("idle.gif")
+                leftMouseImg: testCase.picture("click.png")
+                rightMouseImg: testCase.picture("right.png")
+                leftMouseDrag: testCase.picture("drag.png")
+                movingLeftImg: testCase.picture("runleft.png")
+                movingRightImg: testCase.picture("runright.png")
+                leftWithLeg: testCase.picture("walkleft.png")
+                rightWithLeg: testCase.picture("walkright.png")
+                goingUpImg: testCase.picture("up.png")
+                goingDownImg: testCase.picture("down.png")
+                upLeftArmImg: testCase.picture("armleft.png")
+                upRightArmImg: testCase.picture("armright.png")
+                gameStartImg: testCase.picture("start.png")
+                gameOverImg: testCase.picture("over.png")
+            }
+        }
+    }
+}
