@@ -15,6 +15,9 @@ Window {
             }
         }]
     property bool permissionsShown: false
+    // Windows of their own, not children of the overlay: they must show while it is hidden.
+    readonly property Window compositorDialog: compositorDialogComponent.createObject(null)
+    readonly property Window menuWindow: menuWindowComponent.createObject(null)
 
     function updateOverlay() {
         // Without a compositor a transparent window is painted black over the whole desktop.
@@ -68,84 +71,92 @@ Window {
 
     Connections {
         function onCompositorRunningChanged() {
-            compositorDialog.dismissed = false;
+            mainWindow.compositorDialog.dismissed = false;
             mainWindow.updateOverlay();
         }
 
         target: appController
     }
 
-    Window {
-        id: compositorDialog
+    Component {
+        id: compositorDialogComponent
 
-        property bool dismissed: false
+        Window {
+            id: compositorDialog
 
-        title: qsTr("Zorbulon needs a compositor")
-        width: 480
-        height: compositorColumn.implicitHeight + 40
-        visible: false
-        onClosing: dismissed = true
+            property bool dismissed: false
 
-        Column {
-            id: compositorColumn
+            title: qsTr("Zorbulon needs a compositor")
+            width: 480
+            height: compositorColumn.implicitHeight + 40
+            visible: false
+            onClosing: dismissed = true
 
-            x: 20
-            y: 20
-            width: parent.width - 40
-            spacing: 16
+            Column {
+                id: compositorColumn
 
-            Label {
-                width: parent.width
-                wrapMode: Text.WordWrap
-                text: qsTr("No compositing manager runs on this desktop, so Zorbulon's transparent overlay would paint the whole screen black. The hero stays hidden until a compositor starts (for example picom or xcompmgr, or your desktop's own compositing setting); it then appears by itself.")
-            }
+                x: 20
+                y: 20
+                width: parent.width - 40
+                spacing: 16
 
-            Button {
-                anchors.right: parent.right
-                text: qsTr("OK")
-                onClicked: {
-                    compositorDialog.dismissed = true;
-                    compositorDialog.visible = false;
+                Label {
+                    width: parent.width
+                    wrapMode: Text.WordWrap
+                    text: qsTr("No compositing manager runs on this desktop, so Zorbulon's transparent overlay would paint the whole screen black. The hero stays hidden until a compositor starts (for example picom or xcompmgr, or your desktop's own compositing setting); it then appears by itself.")
+                }
+
+                Button {
+                    anchors.right: parent.right
+                    text: qsTr("OK")
+                    onClicked: {
+                        compositorDialog.dismissed = true;
+                        compositorDialog.visible = false;
+                    }
                 }
             }
         }
     }
 
     // Without a system tray the menu lives in a small window, so Zorbulon stays reachable.
-    Window {
-        id: menuWindow
+    Component {
+        id: menuWindowComponent
 
-        title: qsTr("Zorbulon")
-        width: 320
-        height: menuColumn.implicitHeight + 40
-        visible: false
-        onClosing: function (close) {
-            close.accepted = false;
-            menuWindow.showMinimized();
-        }
+        Window {
+            id: menuWindow
 
-        Column {
-            id: menuColumn
-
-            x: 20
-            y: 20
-            width: parent.width - 40
-            spacing: 8
-
-            Label {
-                width: parent.width
-                wrapMode: Text.WordWrap
-                text: qsTr("No system tray was found on this desktop, so Zorbulon's menu is in this window.")
+            title: qsTr("Zorbulon")
+            width: 320
+            height: menuColumn.implicitHeight + 40
+            visible: false
+            onClosing: function (close) {
+                close.accepted = false;
+                menuWindow.showMinimized();
             }
 
-            Repeater {
-                model: mainWindow.menuEntries
+            Column {
+                id: menuColumn
 
-                Button {
-                    width: menuColumn.width
-                    visible: !modelData.separator
-                    text: modelData.text || ""
-                    onClicked: modelData.action()
+                x: 20
+                y: 20
+                width: parent.width - 40
+                spacing: 8
+
+                Label {
+                    width: parent.width
+                    wrapMode: Text.WordWrap
+                    text: qsTr("No system tray was found on this desktop, so Zorbulon's menu is in this window.")
+                }
+
+                Repeater {
+                    model: mainWindow.menuEntries
+
+                    Button {
+                        width: menuColumn.width
+                        visible: !modelData.separator
+                        text: modelData.text || ""
+                        onClicked: modelData.action()
+                    }
                 }
             }
         }
@@ -159,7 +170,7 @@ Window {
         onTriggered: {
             if (!trayIcon.available) {
                 console.warn("No system tray available: the menu is shown in its own window");
-                menuWindow.show();
+                mainWindow.menuWindow.show();
             }
         }
     }

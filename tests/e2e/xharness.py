@@ -105,8 +105,10 @@ class App:
 
 
 class XSession:
-    def __init__(self, compositor=True, tray=False, wm=False, width=1280, height=800):
+    def __init__(self, compositor=True, tray=False, wm=False, width=1280, height=800,
+                 xinput=True):
         self.want_compositor = compositor
+        self.want_xinput = xinput
         self.want_tray = tray
         self.want_wm = wm
         self.width, self.height = width, height
@@ -137,7 +139,8 @@ class XSession:
         read_fd, write_fd = os.pipe()
         xvfb = subprocess.Popen(
             ["Xvfb", "-displayfd", str(write_fd), "-screen", "0",
-             "%dx%dx24" % (self.width, self.height), "-nolisten", "tcp", "-noreset"],
+             "%dx%dx24" % (self.width, self.height), "-nolisten", "tcp", "-noreset"]
+            + ([] if self.want_xinput else ["-extension", "XInputExtension"]),
             pass_fds=(write_fd,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(write_fd)
         self._procs.append(("Xvfb", xvfb))
@@ -165,7 +168,7 @@ class XSession:
             "DBUS_SESSION_BUS_ADDRESS": "disabled:",
         })
         # A plain grey desktop, so that "black" always means something drew over it.
-        self.run(["xsetroot", "-solid", "#6a8caf"])
+        self.run([X11PROBE, "root-color", "6a8caf"])
         if self.want_wm:
             self.start(["openbox", "--config-file", "/dev/null"], name="openbox")
             time.sleep(0.5)
@@ -174,7 +177,8 @@ class XSession:
         if self.want_tray:
             self.start(["trayer", "--edge", "top", "--align", "right", "--widthtype",
                         "request", "--height", "32", "--SetDockType", "true"], name="trayer")
-            self.wait_until(lambda: self.window_ids("panel", by="class"), 10, "trayer mapped")
+            self.wait_until(lambda: self.window_ids("^panel$", only_visible=True), 10,
+                            "trayer mapped")
 
     def close(self):
         for app in self._apps:
@@ -266,6 +270,8 @@ class XSession:
     def start_app(self, extra_env=None, binary=None, args=()):
         env = dict(self.env)
         env.update(extra_env or {})
+        for key in [k for k, v in env.items() if v == ""]:
+            del env[key]
         out_path = os.path.join(self.tmp, "zorbulon-%d.out" % len(self._apps))
         with open(out_path, "wb") as out:
             proc = subprocess.Popen([binary or ZORBULON_BIN] + list(args), env=env,
@@ -276,7 +282,7 @@ class XSession:
 
     # -- observation ------------------------------------------------------------------------
     def screenshot(self):
-        res = subprocess.run(["import", "-window", "root", "ppm:-"], env=self.env,
+        res = subprocess.run(["import", "-window", "root", "-depth", "8", "ppm:-"], env=self.env,
                              stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, timeout=30,
                              check=True)
         return Image(res.stdout)
@@ -296,14 +302,31 @@ class XSession:
                 info[key.strip()] = value.strip()
         return info
 
+    def toplevel_of(self, wid):
+        """The root's child that holds `wid` (a window manager's frame, or `wid` itself)."""
+        while True:
+            out = self.run(["xwininfo", "-children", "-id", str(wid)])
+            parent = root = None
+            for line in out.splitlines():
+                line = line.strip()
+                if line.startswith("Parent window id:"):
+                    parent = int(line.split()[3], 16)
+                elif line.startswith("Root window id:"):
+                    root = int(line.split()[3], 16)
+            if parent is None or parent == root:
+                return wid
+            wid = parent
+
     def stacking_order(self):
-        """Top-level window ids from bottom to top."""
+        """Mapped top-level window ids from bottom to top."""
         out = self.run(["xwininfo", "-root", "-children"])
         ids = []
         for line in out.splitlines():
             line = line.strip()
             if line.startswith("0x"):
-                ids.append(int(line.split()[0], 16))
+                wid = int(line.split()[0], 16)
+                if self.window_info(wid).get("Map State") == "IsViewable":
+                    ids.append(wid)
         return list(reversed(ids))
 
     def wait_until(self, predicate, timeout, what):

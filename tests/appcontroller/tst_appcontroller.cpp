@@ -1,0 +1,54 @@
+#include "appcontroller.h"
+
+#include <QGuiApplication>
+#include <QQmlApplicationEngine>
+#include <QQmlContext>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QTest>
+
+class TestAppController : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void publishesControllersOnlyToARealEngine()
+    {
+        AppController controller;
+        QQmlApplicationEngine engine;
+        QQmlContext *context = engine.rootContext();
+
+        controller.initializeQmlContext(nullptr);
+        QVERIFY(!context->contextProperty("appController").isValid());
+        QVERIFY(!context->contextProperty("heroController").isValid());
+
+        controller.initializeQmlContext(&engine);
+        QCOMPARE(context->contextProperty("appController").value<QObject *>(), &controller);
+        auto *hero = context->contextProperty("heroController").value<QObject *>();
+        QVERIFY(hero);
+        QCOMPARE(hero->parent(), &controller);
+    }
+
+    void recordsThePrimaryScreensFullSize()
+    {
+        AppController controller;
+        const QRect full = QGuiApplication::primaryScreen()->geometry();
+        QCOMPARE(controller.mainScreenWidth(), full.width());
+        QCOMPARE(controller.mainScreenHeight(), full.height());
+        QCOMPARE(controller.appVer(), QStringLiteral("0.4"));
+        QCOMPARE(QCoreApplication::organizationName(), QStringLiteral("Quenwick"));
+    }
+
+    void settersSignalOnlyOnChange()
+    {
+        AppController controller;
+        QSignalSpy spy(&controller, &AppController::jodTextChanged);
+        controller.setJodText(QStringLiteral("a joke"));
+        controller.setJodText(QStringLiteral("a joke"));
+        QCOMPARE(spy.count(), 1);
+        QCOMPARE(controller.jodText(), QStringLiteral("a joke"));
+    }
+};
+
+QTEST_MAIN(TestAppController)
+#include "tst_appcontroller.moc"

@@ -1,0 +1,7 @@
+// The real start-up with a main scene address that holds no document.
+#include "startup.h"
+
+int main(int argc, char **argv)
+{
+    return Startup::run(argc, argv, QUrl(QStringLiteral("qrc:/qml/no-such-scene")));
+}

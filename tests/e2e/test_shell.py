@@ -1,0 +1,220 @@
+"""The application shell on a real X server: the overlay window, click-through, the compositor
+rules, the tray menu and the ways the program ends."""
+
+import os
+import time
+import unittest
+
+from xharness import XSession, ZORBULON_BIN
+
+BUILD = os.environ.get("ZORBULON_BUILD") or os.path.dirname(ZORBULON_BIN)
+DESKTOP = (0x6a, 0x8c, 0xaf)  # the root colour the harness paints
+OVERLAY = "^Zorbulon$"
+
+
+def read(path):
+    with open(path, errors="replace") as f:
+        return f.read()
+
+
+def overlay_id(xs):
+    """The overlay: the only 32-bit window named Zorbulon."""
+    for wid in xs.window_ids(OVERLAY):
+        if xs.window_info(wid).get("Depth") == "32":
+            return wid
+    return None
+
+
+def viewable(xs, wid):
+    return wid is not None and xs.window_info(wid).get("Map State") == "IsViewable"
+
+
+def desktop_share(img, box=None):
+    """Share of the pixels in `box` that show the bare desktop."""
+    x0, y0, x1, y1 = box or (0, 0, img.width, img.height)
+    total = max(1, (x1 - x0) * (y1 - y0))
+    return img.count(lambda p: p == DESKTOP, box) / total
+
+
+class OverlayWithCompositor(unittest.TestCase):
+    def test_overlay_is_a_transparent_click_through_window_on_top(self):
+        with XSession(compositor=True, wm=True) as xs:
+            xev = xs.start(["xev", "-geometry", "300x200+200+200", "-event", "button"],
+                           name="xev")
+            xs.wait_until(lambda: xs.window_ids("Event Tester", only_visible=True), 10,
+                          "xev window")
+            xs.xdotool("mousemove", 1000, 700)
+            app = xs.start_app()
+            wid = xs.wait_until(lambda: overlay_id(xs), 20, "overlay window")
+            xs.wait_until(lambda: viewable(xs, wid), 10, "overlay mapped")
+            info = xs.window_info(wid)
+            self.assertEqual(info["Depth"], "32")
+            self.assertEqual(info["Override Redirect State"], "yes")
+            self.assertEqual((int(info["Width"]), int(info["Height"])), (xs.width, xs.height))
+
+            # A normal window raised after the overlay stays below it.
+            xev_frame = xs.toplevel_of(xs.window_ids("Event Tester")[0])
+            self.assertNotEqual(xev_frame, wid)
+            xs.xdotool("windowactivate", xs.window_ids("Event Tester")[0])
+            xs.xdotool("windowraise", xev_frame)
+            xs.wait_until(lambda: xs.stacking_order()[-1] == wid, 5,
+                          "overlay back on top of the raised window")
+
+            # A click on the overlay reaches the window underneath.
+            xs.xdotool("mousemove", 300, 300)
+            xs.xdotool("click", 1)
+            xs.wait_until(lambda: "ButtonPress" in read(os.path.join(xs.tmp, "xev.out")), 10,
+                          "xev receives the click through the overlay")
+            self.assertTrue(app.running())
+
+            # The compositor shows the desktop through the overlay away from the hero.
+            xs.xdotool("mousemove", 1100, 700)
+            time.sleep(0.5)
+            img = xs.screenshot()
+            self.assertGreater(desktop_share(img, (600, 0, xs.width, 150)), 0.99)
+            self.assertGreater(desktop_share(img, (0, 500, 150, xs.height)), 0.99)
+            xs.stop(xev)
+
+
+    def test_overlay_returns_on_top_of_a_window_raised_later(self):
+        # Without a window manager nothing else restacks: a raised window covers the overlay
+        # unless the program lifts it back.
+        with XSession(compositor=True, wm=False) as xs:
+            xs.start_app()
+            wid = xs.wait_until(lambda: overlay_id(xs), 20, "overlay window")
+            xs.wait_until(lambda: viewable(xs, wid), 10, "overlay mapped")
+            xs.start(["xev", "-geometry", "300x200+200+200", "-event", "button"], name="xev")
+            xev = xs.wait_until(lambda: xs.window_ids("Event Tester", only_visible=True), 10,
+                                "xev window")[0]
+            xs.wait_until(lambda: xs.stacking_order()[-1] == wid, 5, "overlay above a new window")
+            xs.xdotool("windowraise", xev)
+            xs.wait_until(lambda: xs.stacking_order()[-1] == wid, 5, "overlay above again")
+
+
+class OverlayWithoutCompositor(unittest.TestCase):
+    def test_desktop_never_goes_black_and_overlay_follows_the_compositor(self):
+        with XSession(compositor=False) as xs:
+            app = xs.start_app()
+            dialog = xs.wait_until(
+                lambda: xs.window_ids("needs a compositor", only_visible=True), 20,
+                "the compositor dialog")
+            time.sleep(1)
+            self.assertFalse(viewable(xs, overlay_id(xs)), "overlay hidden without compositor")
+            img = xs.screenshot()
+            # Without a window manager the dialog sits at the top left; the rest is desktop.
+            dinfo = xs.window_info(dialog[0])
+            right = int(dinfo["Absolute upper-left X"]) + int(dinfo["Width"])
+            bottom = int(dinfo["Absolute upper-left Y"]) + int(dinfo["Height"])
+            self.assertGreater(desktop_share(img, (right, 0, xs.width, xs.height)), 0.99)
+            self.assertGreater(desktop_share(img, (0, bottom, xs.width, xs.height)), 0.99)
+
+            picom = xs.start_compositor()
+            wid = xs.wait_until(lambda: overlay_id(xs), 20, "overlay window")
+            xs.wait_until(lambda: viewable(xs, wid), 10, "overlay shown once a compositor runs")
+            xs.wait_until(lambda: not xs.window_ids("needs a compositor", only_visible=True),
+                          10, "the dialog goes away")
+            xs.xdotool("mousemove", 1100, 700)
+            time.sleep(0.5)
+            img = xs.screenshot()
+            self.assertGreater(desktop_share(img, (0, 0, 600, 400)), 0.99)
+
+            xs.stop(picom)
+            xs.wait_until(lambda: not viewable(xs, wid), 10, "overlay hidden when it stops")
+            xs.wait_until(lambda: xs.window_ids("needs a compositor", only_visible=True), 10,
+                          "the dialog returns")
+            img = xs.screenshot()
+            self.assertGreater(desktop_share(img, (600, 200, xs.width, xs.height)), 0.99)
+            self.assertTrue(app.running())
+
+
+class TrayAndEnding(unittest.TestCase):
+    def test_tray_menu_quit_ends_with_0(self):
+        with XSession(compositor=True, tray=True) as xs:
+            app = xs.start_app()
+            icon = xs.wait_until(lambda: self._tray_icon(xs), 20, "tray icon docked in trayer")
+            info = xs.window_info(icon)
+            x = int(info["Absolute upper-left X"]) + int(info["Width"]) // 2
+            y = int(info["Absolute upper-left Y"]) + int(info["Height"]) // 2
+            xs.xdotool("mousemove", x, y)
+            xs.xdotool("click", 3)
+            menu = xs.wait_until(lambda: self._popup(xs), 10, "tray menu opens")
+            minfo = xs.window_info(menu)
+            mx = int(minfo["Absolute upper-left X"]) + int(minfo["Width"]) // 2
+            my = int(minfo["Absolute upper-left Y"]) + int(minfo["Height"]) - 12
+            xs.xdotool("mousemove", mx, my)
+            time.sleep(0.3)
+            xs.xdotool("click", 1)
+            self.assertEqual(app.wait(15), 0)
+            self.assertFalse(xs.window_ids("No system tray", only_visible=True))
+
+    @staticmethod
+    def _tray_icon(xs):
+        """Zorbulon's icon window inside trayer's panel."""
+        for panel in xs.window_ids("^panel$", only_visible=True):
+            for line in xs.run(["xwininfo", "-id", str(panel), "-tree"]).splitlines():
+                line = line.strip()
+                if line.startswith("0x") and '"Zorbulon"' in line:
+                    wid = int(line.split()[0], 16)
+                    if xs.window_info(wid).get("Map State") == "IsViewable":
+                        return wid
+        return None
+
+    @staticmethod
+    def _popup(xs):
+        tree = xs.run(["xwininfo", "-root", "-children"])
+        for line in tree.splitlines():
+            line = line.strip()
+            if line.startswith("0x") and "(has no name)" not in line:
+                wid = int(line.split()[0], 16)
+                info = xs.window_info(wid)
+                if info.get("Override Redirect State") == "yes" and \
+                        info.get("Map State") == "IsViewable" and info.get("Depth") != "32" \
+                        and int(info["Width"]) < 400:
+                    return wid
+        return None
+
+    def test_without_a_tray_the_menu_has_its_own_window(self):
+        with XSession(compositor=True, tray=False) as xs:
+            app = xs.start_app()
+
+            def menu_window():
+                for wid in xs.window_ids(OVERLAY, only_visible=True):
+                    info = xs.window_info(wid)
+                    if info["Depth"] != "32" and int(info["Width"]) < 600:
+                        return wid
+                return None
+
+            wid = xs.wait_until(menu_window, 20, "the fallback menu window")
+            self.assertIn("No system tray available", app.log())
+            info = xs.window_info(wid)
+            # Its last entry is Quit.
+            xs.xdotool("mousemove", int(info["Absolute upper-left X"]) + int(info["Width"]) // 2,
+                       int(info["Absolute upper-left Y"]) + int(info["Height"]) - 30)
+            xs.xdotool("click", 1)
+            self.assertEqual(app.wait(15), 0)
+
+    def test_missing_main_scene_ends_with_minus_1(self):
+        with XSession(compositor=True) as xs:
+            app = xs.start_app(binary=os.path.join(BUILD, "tests", "e2e", "zorbulon_noscene"))
+            self.assertEqual(app.wait(20), 255)
+
+    def test_permissions_dialog_ok_ends_with_minus_1(self):
+        # Qt reaches the display through its own -display argument while DISPLAY is unset, as
+        # in a session without X11: global keys cannot be captured.
+        with XSession(compositor=True) as xs:
+            app = xs.start_app(extra_env={"DISPLAY": "", "QT_QPA_PLATFORM": "xcb"},
+                               args=["-display", xs.display])
+            wid = xs.wait_until(lambda: overlay_id(xs), 20, "overlay window")
+            xs.wait_until(lambda: xs.window_info(wid).get("Override Redirect State") == "no"
+                          and viewable(xs, wid), 20, "overlay turned into a clickable window")
+            info = xs.window_info(wid)
+            ox, oy = int(info["Absolute upper-left X"]), int(info["Absolute upper-left Y"])
+            w, h = int(info["Width"]), int(info["Height"])
+            time.sleep(0.5)
+            xs.xdotool("mousemove", ox + w // 2, oy + h // 2 + 220)
+            xs.xdotool("click", 1)
+            self.assertEqual(app.wait(15), 255)
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=2)
