@@ -65,12 +65,16 @@ def walk(t, **kw):
 
 
 PUNCH_KEYS = [
-    (0.00, dict(lean=0.05, arm_f=(0.55, 2.0), arm_b=(0.35, 2.2), x=0.0, eyes="angry", mouth="flat", fx=0)),
-    (0.18, dict(lean=-0.08, arm_f=(-0.35, 2.3), arm_b=(0.6, 1.9), x=-2.0, eyes="angry", mouth="teeth", fx=0)),
-    (0.36, dict(lean=0.22, arm_f=(1.52, 0.04), arm_b=(-0.45, 1.9), x=3.0, eyes="angry", mouth="shout", fx=1)),
-    (0.62, dict(lean=0.22, arm_f=(1.52, 0.04), arm_b=(-0.45, 1.9), x=3.0, eyes="angry", mouth="shout", fx=2)),
-    (0.82, dict(lean=0.1, arm_f=(0.9, 1.2), arm_b=(0.1, 2.0), x=1.0, eyes="angry", mouth="teeth", fx=0)),
-    (1.00, dict(lean=0.05, arm_f=(0.55, 2.0), arm_b=(0.35, 2.2), x=0.0, eyes="angry", mouth="flat", fx=0)),
+    (0.00, dict(lean=0.05, arm_f=(0.55, 2.0), arm_b=(0.35, 2.2), x=0.0, eyes="angry", mouth="flat", fx=0, stretch=1.0)),
+    (0.18, dict(lean=-0.08, arm_f=(-0.35, 2.3), arm_b=(0.6, 1.9), x=-3.0, eyes="angry", mouth="teeth", fx=0, stretch=0.9)),
+    (0.36, dict(lean=0.26, arm_f=(1.55, 0.02), arm_b=(-0.5, 1.9), x=5.0, eyes="angry", mouth="shout", fx=1,
+                stretch=1.45)),
+    (0.62, dict(lean=0.24, arm_f=(1.55, 0.02), arm_b=(-0.5, 1.9), x=4.5, eyes="angry", mouth="shout", fx=2,
+                stretch=1.4)),
+    (0.82, dict(lean=0.1, arm_f=(0.9, 1.2), arm_b=(0.1, 2.0), x=1.0, eyes="angry", mouth="teeth", fx=0,
+                stretch=1.05)),
+    (1.00, dict(lean=0.05, arm_f=(0.55, 2.0), arm_b=(0.35, 2.2), x=0.0, eyes="angry", mouth="flat", fx=0,
+                stretch=1.0)),
 ]
 
 

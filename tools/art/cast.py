@@ -33,18 +33,21 @@ class Hero:
 
 class BipedHero(Hero):
     def __init__(self, index, name, folder, prefix, size, mult, speed, look, acc, weapon_reach=0.0,
-                 idle_kw=None, run_kw=None, click_kw=None, extra_clicks=None):
+                 idle_kw=None, run_kw=None, click_kw=None, extra_clicks=None, hip_x=HIP[0]):
         super().__init__(index, name, folder, prefix, size, mult, speed)
         self.rig = Biped(look, [P.RUN_FX] + list(acc) + [P.PUNCH_FX])
         self.rig.reach = weapon_reach
+        if weapon_reach:
+            self.canvas = (CANVAS[0] + 20, CANVAS[1])   # room for the blade and its hit
         self.idle_kw = idle_kw or {}
         self.run_kw = run_kw or {}
         self.click_kw = click_kw or {}
         self.extra_clicks = extra_clicks or {}
+        self.hip = (hip_x, HIP[1])   # heroes with a long weapon stand further left
 
     def draw_pose(self, pose_fn):
         def d(ctx, t):
-            ctx.translate(*HIP)
+            ctx.translate(*self.hip)
             ctx.scale(HERO_SCALE, HERO_SCALE)
             self.rig.draw(ctx, pose_fn(t))
         return d
@@ -56,7 +59,10 @@ class BipedHero(Hero):
         return anim.run(t, **self.run_kw)
 
     def click(self, t):
-        return anim.punch(t, **self.click_kw)
+        p = anim.punch(t, **self.click_kw)
+        if self.rig.reach:
+            p["stretch"] = 1 + (p.stretch - 1) * 0.25   # the weapon gives the reach
+        return p
 
     def outputs(self):
         pre = self.prefix
@@ -68,7 +74,7 @@ class BipedHero(Hero):
             pre + "_run_left.gif": ([f.transpose(Image.FLIP_LEFT_RIGHT) for f in run], [75] * 8),
         }
         for name, kw in self.extra_clicks.items():
-            pose = (lambda kw: lambda t: anim.punch(t, **dict(self.click_kw, **kw)))(kw)
+            pose = (lambda kw: lambda t: Pose(**dict(self.click(t), **kw)))(kw)
             out[name] = (self.frames(self.draw_pose(pose), 8), self.click_durations(8))
         return out
 
@@ -82,7 +88,7 @@ def biped_cast():
         Look(skin="#f2c7a0", shirt=steel, sleeve=steel, glove="#9aa2b0", pants="#8d95a4", boots="#8d95a4",
              belt="#6b4a2a"),
         [P.tabard("#2f63c8", mark=P.cross_emblem("#ffd23f")), P.knight_helm(steel, "#e0394a"),
-         P.shield(), P.held("sword", length=22), P.shoulder_pads("#aab1be")], weapon_reach=22))
+         P.shield(), P.held("sword", length=22), P.shoulder_pads("#aab1be")], weapon_reach=22, hip_x=50))
     # 12 knight 2: black steel, horned great helm, red tabard, battle axe
     dark = "#565b69"
     heroes.append(BipedHero(
@@ -90,14 +96,14 @@ def biped_cast():
         Look(skin="#f2c7a0", shirt=dark, sleeve=dark, glove="#3c404b", pants="#3c404b", boots="#2e313a",
              belt="#d9a93a"),
         [P.cape("#9c1f2e", 34, 28), P.tabard("#b3263a", "#d9a93a", mark=None), P.great_helm(dark),
-         P.held("axe", colour="#d5dae3", length=20), P.shoulder_pads("#444854", spikes=True)], weapon_reach=16))
+         P.held("axe", colour="#d5dae3", length=20), P.shoulder_pads("#444854", spikes=True)], weapon_reach=16, hip_x=54))
     # 6 pirate: tricorn, eyepatch, black beard, striped shirt, cutlass
     heroes.append(BipedHero(
         6, "Pirate", "pirate", "pirate", 4.0, 1, 3,
         Look(skin="#f0c19a", shirt="#f4efe6", sleeve="#f4efe6", glove=None, pants="#3b4a6b", boots="#3a2a22",
              belt="#c7323e"),
         [P.stripes("#c7323e", 4), P.beard("#2b2020"), P.eyepatch(), P.tricorn(),
-         P.held("cutlass", length=20)], weapon_reach=20))
+         P.held("cutlass", length=20)], weapon_reach=20, hip_x=52))
     # 11 pirate 2: red bandana, gold earring, ginger moustache, blue coat, hook
     heroes.append(BipedHero(
         11, "Pirate 2", "pirate_2", "pirate_2", 2.0, 1, 4,
@@ -137,7 +143,7 @@ def biped_cast():
              nose=P.big_nose("#98aec6", 1.25), torso_wt=30, torso_wb=34, arm_w=9.5, leg_w=10.5, hand_r=6,
              cheeks=False),
         [P.round_ears(troll), P.shaggy_hair("#e9ecef"), P.loincloth("#8a6238"), P.held("club", colour="#9a6a3c")],
-        weapon_reach=26, idle_kw=dict(mouth="grin"), run_kw=dict(mouth="grin")))
+        weapon_reach=26, idle_kw=dict(mouth="grin"), run_kw=dict(mouth="grin"), hip_x=50))
     # 14 troll 2: troll doll: tall pink tuft, pointy ears, tan skin, leaf tunic
     t2 = "#d79c72"
     heroes.append(BipedHero(

@@ -25,6 +25,14 @@ def _punch_fx(ctx, rig, pose):
         reach = getattr(rig, "reach", 0.0)
         a = rig.hand_angle("f")
         x, y = h[0] + math.cos(a) * (7 + reach), h[1] + math.sin(a) * (7 + reach)
+        if pose.cannon:
+            # a plasma bolt instead of a hit
+            r = 5 + 2.5 * pose.fx
+            ellipse(ctx, x + 4, y, r * 1.6, r, "#5fd0ff", 2.0)
+            ellipse(ctx, x + 5, y, r * 0.9, r * 0.55, "#e8fbff", 0)
+            for i in (1, 2):
+                line(ctx, [(x - 4 - 6 * i, y - r * 0.5), (x - 10 - 6 * i, y - r * 0.5)], 1.8, "#5fd0ff")
+            return
         anim.impact(ctx, x, y, 7.5 + 2.5 * pose.fx, phase=pose.fx)
         if pose.fx >= 1.5:
             for i in (-1, 1):

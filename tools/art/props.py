@@ -46,9 +46,12 @@ def cryptonite(variant):
     green, dark, pale = ("#39e26b", "#12994a", "#c9ffd8") if variant == 1 else ("#8af04a", "#3b9e1c", "#e8ffd0")
     ctx.save()
     ellipse_path(ctx, 25, 27, 23, 21)
-    ctx.set_source_rgba(*rgb(green, 0.28))
+    ctx.set_source_rgba(*rgb(green, 0.18))
     ctx.fill()
     ctx.restore()
+    ctx.translate(25, 46)
+    ctx.scale(1.2, 1.2)
+    ctx.translate(-25, -44)
     crystals = [(-0.5, 24, 14), (0.45, 18, 11), (-0.1, 28, 12), (0.9, 14, 9), (-1.0, 15, 9)] if variant == 1 else \
         [(0.0, 30, 15), (-0.7, 18, 10), (0.75, 20, 10)]
     for ang, h, w in crystals:
@@ -90,6 +93,7 @@ def explosion_frames():
             if r > 3 and R * d * (0.6 + 0.6 * u) + r < 135:
                 col = "#ffb43a" if fade < 0.2 else mix("#ffb43a", "#8f8790", min(1.0, fade * 1.6))
                 ellipse(ctx, x, y, r, r, col, 2.6)
+                ellipse(ctx, x - r * 0.25, y - r * 0.25, r * 0.55, r * 0.5, light(col, 0.45), 0)
         frames.append(c.image())
     return frames
 
@@ -126,8 +130,8 @@ def icon(size):
     c = Canvas(64, 64, size / 64.0)
     ctx = c.ctx
     pose = Pose(view="front", eyes="open", mouth="grin", t=0.25)
-    ctx.translate(32, 39)
-    ctx.scale(1.18, 1.18)
+    ctx.translate(32, 41)
+    ctx.scale(1.05, 1.05)
     g = z.rig.geometry(pose)
     z.rig.g = g
     ctx.translate(-g["head"][0], -g["head"][1])

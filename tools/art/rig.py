@@ -216,9 +216,10 @@ class Biped:
         mirror = (pose.view == "front" and which == "b")
         s = -1 if mirror else 1
         sh = (sh[0], sh[1] * (1 + pose.breath))
-        e = seg(sh, L.upper, a1)
+        st = (pose.stretch or 1.0) if which == "f" else 1.0   # cartoon stretch of a punching arm
+        e = seg(sh, L.upper * st, a1)
         e = (sh[0] + (e[0] - sh[0]) * s, e[1])
-        h = seg((0, 0), L.lower, a1 + a2)
+        h = seg((0, 0), L.lower * st, a1 + a2)
         h = (e[0] + h[0] * s, e[1] + h[1])
         return [sh, e, h]
 

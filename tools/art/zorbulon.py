@@ -122,7 +122,7 @@ class Zorbulon(Hero):
         sw = math.sin(TAU * t)
         return Pose(view="front", arms_over_head=True, arm_f=(2.0 + 0.35 * sw, 0.6), hand_f="open",
                     arm_b=(2.0 - 0.35 * sw, 0.6), hand_b="open", antenna_pinch=True,
-                    leg_f=(0.15 + 0.25 * sw, 0.4 + 0.3 * sw), leg_b=(0.15 - 0.25 * sw, 0.4 - 0.3 * sw),
+                    leg_f=(0.2 + 0.4 * sw, 0.5 + 0.4 * sw), leg_b=(0.2 - 0.4 * sw, 0.5 - 0.4 * sw),
                     eyes="worried", mouth="o" if sw > 0 else "wavy", look=(0, -0.6), tilt=-0.12, t=t,
                     action="drag")
 
@@ -174,7 +174,7 @@ class Zorbulon(Hero):
         g = self.rig.geometry(self.drag(0))
         grip = (g["head"][0], g["head"][1] - self.rig.L.head_ry - 12)
         hip = (55 - grip[0] * HERO_SCALE, 6 - grip[1] * HERO_SCALE)
-        drag = self.frames(z(self.drag, hip=hip, spin=lambda t: 0.12 * math.sin(TAU * t), pivot=(55, 6)), 8)
+        drag = self.frames(z(self.drag, hip=hip, spin=lambda t: 0.2 * math.sin(TAU * t), pivot=(55, 6)), 8)
         out = {
             "quote.gif": (n(self.quote, 8), [150] * 8),
             "bored.gif": (n(self.bored, 14), [170] * 10 + [220] * 4),
