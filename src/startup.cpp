@@ -12,7 +12,7 @@
 
 namespace Startup {
 
-int run(int argc, char **argv, const QUrl &mainScene)
+int run(int argc, char **argv, const QUrl &mainScene, QSGRendererInterface::GraphicsApi graphicsApi)
 {
     LogModule::initialize(LogModule::defaultModuleName());
 
@@ -26,9 +26,9 @@ int run(int argc, char **argv, const QUrl &mainScene)
         return 1;
     }
 
-    // Measured: the software scene graph repaints only the sprite's dirty rectangle and costs a
-    // fraction of OpenGL on llvmpipe for this mostly empty overlay.
-    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+    // The default is measured (bench/scenegraph): the software scene graph repaints only the
+    // sprite's dirty rectangle and costs a fraction of OpenGL on llvmpipe for this overlay.
+    QQuickWindow::setGraphicsApi(graphicsApi);
 
     QApplication app(argc, argv);
     // The overlay lives on when its dialogs or the fallback menu window are closed.
