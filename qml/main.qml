@@ -36,6 +36,13 @@ Window {
         trayCheck.start();
     }
 
+    HeroManager {
+        id: heroManager
+
+        // The stored hero shows from the start; later selections come from the hero manager window.
+        Component.onCompleted: currHero = heroController.currentHero
+    }
+
     CustomDialog {
         id: messageDialog
 
@@ -64,6 +71,12 @@ Window {
             mainWindow.permissionsShown = true;
             messageDialog.visible = true;
             mainWindow.updateOverlay();
+        }
+
+        function onPointerOnOff() {
+            heroManager.enabled = !heroManager.enabled;
+            heroManager.visible = !heroManager.visible;
+            // The game layer's enabled state is inverted here too once it exists.
         }
 
         target: heroController

@@ -51,6 +51,7 @@ Item {
         if (heroState !== "bored")
             sleepAnim.stop();
     }
+    onVisibleChanged: sizeProbe.measure()
 
     AnimatedImage {
         id: hero
@@ -59,9 +60,10 @@ Item {
         // The image role chosen by the logic. Only a shown hero hands it to the decoder:
         // hidden heroes keep their state but neither decode nor draw frames.
         property string img: root.quoteImg
-        // Natural size of the chosen image, also known while hidden (from the shared pixmap
-        // cache), so that positions computed from it match a shown hero's.
-        readonly property size naturalSize: root.visible ? sourceSize : sizeProbe.sourceSize
+        // Natural size of the chosen image while hidden, so that positions computed from it
+        // match a shown hero's.
+        property size hiddenSize: Qt.size(0, 0)
+        readonly property size naturalSize: root.visible ? sourceSize : hiddenSize
 
         source: root.visible ? img : ""
         mipmap: true
@@ -99,17 +101,44 @@ Item {
             }
         }
 
+        onImgChanged: sizeProbe.measure()
         Component.onCompleted: {
             opacityTimer.start();
             initPosTimer.start();
         }
     }
 
+    // Reads the size of a hidden hero's image once per picture and lets the picture go again,
+    // so that hidden heroes hold no decoded frames.
     Image {
         id: sizeProbe
+        objectName: "sizeProbe"
+
+        property var known: ({})
+
+        function measure() {
+            if (root.visible)
+                return;
+            const url = hero.img;
+            if (url === "") {
+                hero.hiddenSize = Qt.size(0, 0);
+                return;
+            }
+            let size = known[url];
+            if (!size) {
+                source = url;
+                size = Qt.size(sourceSize.width, sourceSize.height);
+                if (status === Image.Ready)
+                    known[url] = size;
+                source = "";
+            }
+            hero.hiddenSize = size;
+        }
+
         visible: false
-        cache: true
-        source: root.visible ? "" : hero.img
+        cache: false
+        // Pictures load only once the probe is complete.
+        Component.onCompleted: measure()
     }
 
     NumberAnimation {

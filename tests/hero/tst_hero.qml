@@ -192,6 +192,7 @@ Item {
             heroController.move(4, 0);
             compare(img.img, h.rightWithLeg);
             compare(String(img.source), "");
+            compare(String(part(h, "sizeProbe").source), "");
             compare(img.x, 290);
             compare(img.width, 12);
 
