@@ -182,6 +182,9 @@ Item {
                 z: 5
                 x: quoteBubble.x + (parent.jokeShown ? 11.3 : 7) * root.k
                 y: quoteBubble.y + (parent.jokeShown ? 6 : 10) * root.k
+                // A long joke wraps inside the bubble instead of running across the desktop.
+                width: quoteBubble.width - 2 * (x - quoteBubble.x)
+                wrapMode: Text.Wrap
                 rotation: 6
                 color: "#000000"
                 font.family: kalam.name
