@@ -27,8 +27,7 @@ public slots:
         auto *appController = new QQmlPropertyMap(engine);
         appController->insert(QStringLiteral("jodText"), QString());
         appController->insert(QStringLiteral("mainScreenHeight"), 1000);
-        engine->rootContext()->setContextProperty(QStringLiteral("heroController"),
-                                                  heroController);
+        engine->rootContext()->setContextProperty(QStringLiteral("heroController"), heroController);
         engine->rootContext()->setContextProperty(QStringLiteral("appController"), appController);
     }
 
