@@ -8,7 +8,6 @@ Every process started here is recorded by PID and stopped by PID when the sessio
 import glob
 import os
 import shutil
-import signal
 import subprocess
 import tempfile
 import time
@@ -18,6 +17,17 @@ ZORBULON_BIN = os.environ.get("ZORBULON_BIN") or os.path.join(
 
 X11PROBE = os.path.join(os.environ.get("ZORBULON_BUILD") or os.path.dirname(ZORBULON_BIN),
                         "tests", "e2e", "x11probe")
+
+
+def terminate(proc):
+    """Stops a process by its PID: politely first, then for good."""
+    if proc.poll() is None:
+        proc.terminate()
+        try:
+            proc.wait(timeout=5)
+        except subprocess.TimeoutExpired:
+            proc.kill()
+            proc.wait()
 
 
 class Image:
@@ -95,13 +105,7 @@ class App:
             return f.read()
 
     def stop(self):
-        if self.proc.poll() is None:
-            self.proc.send_signal(signal.SIGTERM)
-            try:
-                self.proc.wait(timeout=5)
-            except subprocess.TimeoutExpired:
-                self.proc.kill()
-                self.proc.wait()
+        terminate(self.proc)
 
 
 class XSession:
@@ -183,14 +187,8 @@ class XSession:
     def close(self):
         for app in self._apps:
             app.stop()
-        for name, proc in reversed(self._procs):
-            if proc.poll() is None:
-                proc.terminate()
-                try:
-                    proc.wait(timeout=5)
-                except subprocess.TimeoutExpired:
-                    proc.kill()
-                    proc.wait()
+        for _, proc in reversed(self._procs):
+            terminate(proc)
         self._procs = []
         if getattr(self, "tmp", None) and not os.environ.get("ZORBULON_KEEP_E2E"):
             shutil.rmtree(self.tmp, ignore_errors=True)
@@ -205,13 +203,7 @@ class XSession:
         return proc
 
     def stop(self, proc):
-        if proc.poll() is None:
-            proc.terminate()
-            try:
-                proc.wait(timeout=5)
-            except subprocess.TimeoutExpired:
-                proc.kill()
-                proc.wait()
+        terminate(proc)
         self._procs = [(n, p) for n, p in self._procs if p is not proc]
 
     def start_compositor(self):
