@@ -30,6 +30,9 @@ Item {
     property string gameOverImg: ""
 
     readonly property real k: heroController.heroSize * sizeMultiplier
+    // On screen: visible itself and in a window that is shown (the overlay hides while no
+    // compositor runs). Only a shown hero decodes and draws its animation.
+    readonly property bool shown: visible && Window.visibility !== Window.Hidden
 
     function gameStarted() {
         hero.img = gameStartImg;
@@ -51,7 +54,7 @@ Item {
         if (heroState !== "bored")
             sleepAnim.stop();
     }
-    onVisibleChanged: sizeProbe.measure()
+    onShownChanged: sizeProbe.measure()
 
     AnimatedImage {
         id: hero
@@ -63,9 +66,9 @@ Item {
         // Natural size of the chosen image while hidden, so that positions computed from it
         // match a shown hero's.
         property size hiddenSize: Qt.size(0, 0)
-        readonly property size naturalSize: root.visible ? sourceSize : hiddenSize
+        readonly property size naturalSize: root.shown ? sourceSize : hiddenSize
 
-        source: root.visible ? img : ""
+        source: root.shown ? img : ""
         mipmap: true
         smooth: true
         cache: true
@@ -75,27 +78,27 @@ Item {
         opacity: 0
 
         Behavior on x  {
-            enabled: root.visible
+            enabled: root.shown
             NumberAnimation {
                 duration: heroController.posFollowDelay
                 easing.type: Easing.Linear
             }
         }
         Behavior on y  {
-            enabled: root.visible
+            enabled: root.shown
             NumberAnimation {
                 duration: heroController.posFollowDelay
                 easing.type: Easing.Linear
             }
         }
         Behavior on rotation  {
-            enabled: root.visible
+            enabled: root.shown
             NumberAnimation {
                 duration: heroController.fullCursorTurn ? 30 : 100
             }
         }
         Behavior on opacity  {
-            enabled: root.visible
+            enabled: root.shown
             NumberAnimation {
                 duration: 200
             }
@@ -117,7 +120,7 @@ Item {
         property var known: ({})
 
         function measure() {
-            if (root.visible)
+            if (root.shown)
                 return;
             const url = hero.img;
             if (url === "") {

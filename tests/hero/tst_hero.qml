@@ -208,6 +208,19 @@ Item {
             compare(String(img.source), "");
         }
 
+        // The overlay window hides while no compositor runs: its hero must not decode either.
+        function test_heroInAHiddenWindowDecodesNothing() {
+            const window = createTemporaryObject(windowComponent, testCase);
+            const h = makeHero();
+            h.parent = window.contentItem;
+            const img = sprite(h);
+            compare(String(img.source), "");
+            window.show();
+            tryCompare(img, "source", Qt.url(h.quoteImg));
+            window.hide();
+            tryCompare(img, "source", Qt.url(""));
+        }
+
         function test_restingAnimationPlaysWhileShown() {
             const h = makeHero({
                     "quoteImg": testCase.picture("idle.gif")
@@ -573,6 +586,16 @@ Item {
 
         name: "Hero"
         when: windowShown
+
+        Component {
+            id: windowComponent
+
+            Window {
+                width: 400
+                height: 300
+                visible: false
+            }
+        }
 
         Component {
             id: heroComponent
