@@ -8,6 +8,7 @@ class CursorSource
 {
 public:
     virtual ~CursorSource() = default;
+    // Takes a new sample; the button queries answer for the sample taken last.
     virtual QPointF position() = 0;
     virtual bool leftButtonDown() = 0;
     virtual bool rightButtonDown() = 0;

@@ -24,12 +24,17 @@ public:
             XCloseDisplay(m_display);
     }
 
-    QPointF position() override { return QCursor::pos(); }
-    bool leftButtonDown() override { return buttonMask() & Button1Mask; }
-    bool rightButtonDown() override { return buttonMask() & Button3Mask; }
+    // One query of the buttons per sample: it is a round trip to the X server, 50 times a second.
+    QPointF position() override
+    {
+        m_mask = queryButtons();
+        return QCursor::pos();
+    }
+    bool leftButtonDown() override { return m_mask & Button1Mask; }
+    bool rightButtonDown() override { return m_mask & Button3Mask; }
 
 private:
-    unsigned int buttonMask()
+    unsigned int queryButtons()
     {
         if (!m_display)
             return 0;
@@ -43,6 +48,7 @@ private:
     }
 
     Display *m_display;
+    unsigned int m_mask = 0;
 };
 
 // Owned by the controller it feeds, so it ends with it at the latest.
