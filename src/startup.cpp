@@ -2,6 +2,7 @@
 
 #include "appcontroller.h"
 #include "logmodule.h"
+#include "platform/quitsignals.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -50,6 +51,12 @@ int run(int argc, char **argv, const QUrl &mainScene, QSGRendererInterface::Grap
         },
         Qt::QueuedConnection);
     engine->load(mainScene);
+
+    QuitSignals quitSignals;
+    QObject::connect(&quitSignals, &QuitSignals::quitRequested, &app, [](int signalNumber) {
+        qInfo() << "Ending on signal" << signalNumber;
+        QCoreApplication::quit();
+    });
 
     const int code = app.exec();
     delete engine;

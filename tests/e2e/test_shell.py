@@ -2,6 +2,7 @@
 rules, the tray menu and the ways the program ends."""
 
 import os
+import signal
 import time
 import unittest
 
@@ -192,6 +193,16 @@ class TrayAndEnding(unittest.TestCase):
                        int(info["Absolute upper-left Y"]) + int(info["Height"]) - 30)
             xs.xdotool("click", 1)
             self.assertEqual(app.wait(15), 0)
+
+    def test_session_end_signal_ends_in_order_with_0(self):
+        with XSession(compositor=True) as xs:
+            app = xs.start_app()
+            wid = xs.wait_until(lambda: overlay_id(xs), 20, "overlay window")
+            xs.wait_until(lambda: viewable(xs, wid), 10, "overlay mapped")
+            app.proc.send_signal(signal.SIGTERM)
+            self.assertEqual(app.wait(15), 0)
+            self.assertIn("Ending on signal 15", app.log())
+            self.assertEqual(xs.read_settings().get("heroSettings/0/size"), "3")
 
     def test_missing_main_scene_ends_with_minus_1(self):
         with XSession(compositor=True) as xs:
