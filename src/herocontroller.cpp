@@ -10,6 +10,7 @@
 #include <QSettings>
 #include <QTimer>
 #include <cmath>
+#include <type_traits>
 
 namespace {
 
@@ -52,12 +53,6 @@ const HeroDefaults &defaultsFor(int hero)
 {
     const int count = int(sizeof(heroDefaults) / sizeof(heroDefaults[0]));
     return hero >= 0 && hero < count ? heroDefaults[hero] : otherHeroDefaults;
-}
-
-// Qt's relative comparison already treats a stored 0 as equal only to an exact 0.
-template <typename T> bool fuzzyEqual(T a, T b)
-{
-    return qFuzzyCompare(a, b);
 }
 
 QString key(const char *name)
@@ -168,6 +163,22 @@ void HeroController::reloadHeroValues()
     setHeroPunchOffsetY(s.value(heroKey("punchOffsetY"), float(punch.y())).toFloat());
 }
 
+template <typename T>
+void HeroController::assign(T &member, T value, Compare compare, void (HeroController::*changed)(),
+                            const QString &storeKey)
+{
+    bool equal = member == value;
+    // Qt's relative comparison treats a stored 0 as equal only to an exact 0.
+    if constexpr (std::is_floating_point_v<T>)
+        equal = compare == Compare::Fuzzy ? qFuzzyCompare(member, value) : equal;
+    if (equal)
+        return;
+    member = value;
+    emit(this->*changed)();
+    if (!storeKey.isEmpty())
+        _appSettings->setValue(storeKey, value);
+}
+
 QString HeroController::heroKey(const char *suffix) const
 {
     return QLatin1String("heroSettings/") + QString::number(m_currentHero) + QLatin1Char('/')
@@ -190,38 +201,25 @@ void HeroController::setCurrentHero(int value)
 
 void HeroController::setHeroSize(float value)
 {
-    if (m_heroSize == value)
-        return;
-    m_heroSize = value;
-    emit heroSizeChanged();
-    _appSettings->setValue(heroKey("size"), value);
+    assign(m_heroSize, value, Compare::Exact, &HeroController::heroSizeChanged, heroKey("size"));
 }
 
 void HeroController::setHeroOpacity(float value)
 {
-    if (fuzzyEqual(m_heroOpacity, value))
-        return;
-    m_heroOpacity = value;
-    emit heroOpacityChanged();
-    _appSettings->setValue(key("opacity"), value);
+    assign(m_heroOpacity, value, Compare::Fuzzy, &HeroController::heroOpacityChanged,
+           key("opacity"));
 }
 
 void HeroController::setPosFollowDelay(int value)
 {
-    if (m_posFollowDelay == value)
-        return;
-    m_posFollowDelay = value;
-    emit posFollowDelayChanged();
-    _appSettings->setValue(key("posFollowDelay"), value);
+    assign(m_posFollowDelay, value, Compare::Exact, &HeroController::posFollowDelayChanged,
+           key("posFollowDelay"));
 }
 
 void HeroController::setBoredInterval(int value)
 {
-    if (m_boredInterval == value)
-        return;
-    m_boredInterval = value;
-    emit boredIntervalChanged();
-    _appSettings->setValue(key("boredInterval"), value);
+    assign(m_boredInterval, value, Compare::Exact, &HeroController::boredIntervalChanged,
+           key("boredInterval"));
 }
 
 void HeroController::setTrailMouse(bool value)
@@ -238,107 +236,71 @@ void HeroController::setTrailMouse(bool value)
 
 void HeroController::setFullCursorTurn(bool value)
 {
-    if (m_fullCursorTurn == value)
-        return;
-    m_fullCursorTurn = value;
-    emit fullCursorTurnChanged();
-    _appSettings->setValue(key("fullCursorTurn"), value);
+    assign(m_fullCursorTurn, value, Compare::Exact, &HeroController::fullCursorTurnChanged,
+           key("fullCursorTurn"));
 }
 
 void HeroController::setMouseAcceleration(float value)
 {
-    if (fuzzyEqual(m_mouseAcceleration, value))
-        return;
-    m_mouseAcceleration = value;
-    emit mouseAccelerationChanged();
-    _appSettings->setValue(key("mouseAcceleration"), value);
+    assign(m_mouseAcceleration, value, Compare::Fuzzy, &HeroController::mouseAccelerationChanged,
+           key("mouseAcceleration"));
 }
 
 void HeroController::setStillnessDistance(float value)
 {
-    if (fuzzyEqual(m_stillnessDistance, value))
-        return;
-    m_stillnessDistance = value;
-    emit stillnessDistanceChanged();
-    _appSettings->setValue(key("stillnessDistance"), value);
+    assign(m_stillnessDistance, value, Compare::Fuzzy, &HeroController::stillnessDistanceChanged,
+           key("stillnessDistance"));
 }
 
 void HeroController::setDragStartDistance(float value)
 {
-    if (fuzzyEqual(m_dragStartDistance, value))
-        return;
-    m_dragStartDistance = value;
-    emit dragStartDistanceChanged();
-    _appSettings->setValue(key("dragStartDistance"), value);
+    assign(m_dragStartDistance, value, Compare::Fuzzy, &HeroController::dragStartDistanceChanged,
+           key("dragStartDistance"));
 }
 
 void HeroController::setMouseDist(double value)
 {
-    if (fuzzyEqual(m_mouseDist, value))
-        return;
-    m_mouseDist = value;
-    emit mouseDistChanged();
+    assign(m_mouseDist, value, Compare::Fuzzy, &HeroController::mouseDistChanged);
 }
 
 void HeroController::setMovementThreshold(double value)
 {
-    if (fuzzyEqual(m_movementThreshold, value))
-        return;
-    m_movementThreshold = value;
-    emit movementThresholdChanged();
-    _appSettings->setValue(key("movementThreshold"), value);
+    assign(m_movementThreshold, value, Compare::Fuzzy, &HeroController::movementThresholdChanged,
+           key("movementThreshold"));
 }
 
 void HeroController::setMouseX(float value)
 {
-    if (fuzzyEqual(m_mouseX, value))
-        return;
-    m_mouseX = value;
-    emit mouseXChanged();
+    assign(m_mouseX, value, Compare::Fuzzy, &HeroController::mouseXChanged);
 }
 
 void HeroController::setMouseY(float value)
 {
-    if (fuzzyEqual(m_mouseY, value))
-        return;
-    m_mouseY = value;
-    emit mouseYChanged();
+    assign(m_mouseY, value, Compare::Fuzzy, &HeroController::mouseYChanged);
 }
 
 void HeroController::setHeroPosOffsetX(float value)
 {
-    if (fuzzyEqual(m_heroPosOffsetX, value))
-        return;
-    m_heroPosOffsetX = value;
-    emit heroPosOffsetXChanged();
-    _appSettings->setValue(heroKey("posOffsetX"), value);
+    assign(m_heroPosOffsetX, value, Compare::Fuzzy, &HeroController::heroPosOffsetXChanged,
+           heroKey("posOffsetX"));
 }
 
 void HeroController::setHeroPosOffsetY(float value)
 {
-    if (fuzzyEqual(m_heroPosOffsetY, value))
-        return;
-    m_heroPosOffsetY = value;
-    emit heroPosOffsetYChanged();
-    _appSettings->setValue(heroKey("posOffsetY"), value);
+    assign(m_heroPosOffsetY, value, Compare::Fuzzy, &HeroController::heroPosOffsetYChanged,
+           heroKey("posOffsetY"));
 }
 
 void HeroController::setHeroPunchOffsetX(float value)
 {
-    if (fuzzyEqual(m_heroPunchOffsetX, value))
-        return;
-    m_heroPunchOffsetX = value;
-    emit heroPunchOffsetXChanged();
-    _appSettings->setValue(heroKey("punchOffsetX"), value);
+    assign(m_heroPunchOffsetX, value, Compare::Fuzzy, &HeroController::heroPunchOffsetXChanged,
+           heroKey("punchOffsetX"));
 }
 
 void HeroController::setHeroPunchOffsetY(float value)
 {
-    if (fuzzyEqual(m_heroPunchOffsetY, value))
-        return;
-    m_heroPunchOffsetY = value;
-    emit heroPunchOffsetYChanged();
-    _appSettings->setValue(heroKey("punchOffsetY"), value);
+    assign(m_heroPunchOffsetY, value, Compare::Fuzzy, &HeroController::heroPunchOffsetYChanged,
+           heroKey("punchOffsetY"));
 }
 
 void HeroController::updateMousePos()

@@ -154,6 +154,12 @@ public slots:
 private:
     void initialize(Sampling sampling);
     QString heroKey(const char *suffix) const;
+    // Every setter: an equal value changes nothing; otherwise store, signal and, given a key,
+    // write the value to the settings store.
+    enum class Compare { Exact, Fuzzy };
+    template <typename T>
+    void assign(T &member, T value, Compare compare, void (HeroController::*changed)(),
+                const QString &storeKey = QString());
     void reloadHeroValues();
 
     QSettings *_appSettings = nullptr;
