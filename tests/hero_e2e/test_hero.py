@@ -46,6 +46,15 @@ def drawn_around(img, b, width=120):
 
 
 class HeroOnTheDesktop(unittest.TestCase):
+    def start_after_bubble(self, xs):
+        """Starts the program with the cursor at (500, 300) and waits until the bubble is gone
+        and the hero reacts."""
+        xs.xdotool("mousemove", 500, 300)
+        started = time.time()
+        app = xs.start_app()
+        time.sleep(max(0, BUBBLE_GONE - (time.time() - started)))
+        return app
+
     def move_in_steps(self, xs, start, end, steps=8):
         for i in range(1, steps + 1):
             xs.xdotool("mousemove", start[0] + (end[0] - start[0]) * i // steps,
@@ -68,10 +77,7 @@ class HeroOnTheDesktop(unittest.TestCase):
     def test_follow_punch_sleep_and_chord(self):
         with XSession(compositor=True) as xs:
             xs.write_settings({"heroSettings/boredInterval": 2500})
-            xs.xdotool("mousemove", 500, 300)
-            started = time.time()
-            app = xs.start_app()
-            time.sleep(max(0, BUBBLE_GONE - (time.time() - started)))
+            app = self.start_after_bubble(xs)
             self.assertTrue(app.running(), app.output())
 
             # The hero follows the cursor, drawn at the cursor minus its offsets.
@@ -115,10 +121,7 @@ class HeroOnTheDesktop(unittest.TestCase):
     def test_stored_hero_shows_from_start(self):
         with XSession(compositor=True) as xs:
             xs.write_settings({"heroSettings/currentHero": 12})
-            xs.xdotool("mousemove", 500, 300)
-            started = time.time()
-            app = xs.start_app()
-            time.sleep(max(0, BUBBLE_GONE - (time.time() - started)))
+            app = self.start_after_bubble(xs)
 
             # Knight 2 has no bubble picture: it shows once the cursor moves.
             self.move_in_steps(xs, (500, 300), (700, 450))
