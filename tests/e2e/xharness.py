@@ -109,10 +109,8 @@ class App:
 
 
 class XSession:
-    def __init__(self, compositor=True, tray=False, wm=False, width=1280, height=800,
-                 xinput=True):
+    def __init__(self, compositor=True, tray=False, wm=False, width=1280, height=800):
         self.want_compositor = compositor
-        self.want_xinput = xinput
         self.want_tray = tray
         self.want_wm = wm
         self.width, self.height = width, height
@@ -143,8 +141,7 @@ class XSession:
         read_fd, write_fd = os.pipe()
         xvfb = subprocess.Popen(
             ["Xvfb", "-displayfd", str(write_fd), "-screen", "0",
-             "%dx%dx24" % (self.width, self.height), "-nolisten", "tcp", "-noreset"]
-            + ([] if self.want_xinput else ["-extension", "XInputExtension"]),
+             "%dx%dx24" % (self.width, self.height), "-nolisten", "tcp", "-noreset"],
             pass_fds=(write_fd,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(write_fd)
         self._procs.append(("Xvfb", xvfb))
