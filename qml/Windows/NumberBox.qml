@@ -5,7 +5,6 @@ import QtQuick.Controls
 // types a number the box accepts, reports it × `divisor` through edited(). It writes nothing for
 // an empty or incomplete entry ("", "-", "1."), nothing when the value reaches it from the
 // controller, and shows the controller's value again when it loses the focus.
-//
 // Numbers are read and shown with a dot whatever the locale: the box accepts exactly the texts
 // of the numbers from `minimum` to `maximum` with at most `decimals` decimals, and a prefix of one of
 // them may stand while typing. Anything else cannot be typed.
