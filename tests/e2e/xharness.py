@@ -348,6 +348,13 @@ class XSession:
         self.click_at(icon, 0.5, 0.5, button=3)
         return self.wait_until(self.popup_menu, 10, "tray menu opens")
 
+    def choose_tray_entry(self, index):
+        """Opens the tray menu and chooses its entry `index` (0 is the first) with the keyboard."""
+        self.open_tray_menu()
+        for _ in range(index + 1):
+            self.xdotool("key", "Down")
+        self.xdotool("key", "Return")
+
     def click_at(self, wid, fx, fy, button=1):
         """Clicks at the fraction (fx, fy) of window `wid`, or at (fx, fy) pixels when > 1."""
         info = self.window_info(wid)

@@ -26,10 +26,7 @@ def geometry(xs, wid):
 class WindowsOnTheDesktop(unittest.TestCase):
     def choose(self, xs, entry):
         """Chooses a tray menu entry with the keyboard and returns its window once shown."""
-        xs.open_tray_menu()
-        for _ in range(ENTRIES.index(entry) + 1):
-            xs.xdotool("key", "Down")
-        xs.xdotool("key", "Return")
+        xs.choose_tray_entry(ENTRIES.index(entry))
         return xs.wait_until(lambda: xs.window_ids("^%s$" % entry, only_visible=True), 15,
                              "the %s window" % entry)[0]
 
