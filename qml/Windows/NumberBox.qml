@@ -34,16 +34,36 @@ Rectangle {
         input.text = shownText();
     }
 
+    // The accepted texts as one compact pattern: the tree of their characters, in which branches
+    // that end alike share one character class.
     function acceptedTexts() {
         const unit = Math.pow(10, decimals);
-        const texts = [];
+        const tree = {};
+        const add = text => {
+            let node = tree;
+            for (const c of text)
+                node = node[c] = node[c] || {};
+            node.end = true;
+        };
         for (let i = Math.round(minimum * unit); i <= Math.round(maximum * unit); ++i) {
             if (i % unit === 0)
-                texts.push(String(i / unit));
+                add(String(i / unit));
             if (decimals > 0)
-                texts.push((i / unit).toFixed(decimals));
+                add((i / unit).toFixed(decimals));
         }
-        return new RegExp("^(?:" + texts.join("|").replace(/[.]/g, "\\.") + ")$");
+        const pattern = node => {
+            const bySuffix = {};
+            for (const c of Object.keys(node).filter(k => k !== "end")) {
+                const rest = pattern(node[c]);
+                (bySuffix[rest] = bySuffix[rest] || []).push(c.replace(/[.-]/, "\\$&"));
+            }
+            const branches = Object.keys(bySuffix).map(rest => (bySuffix[rest].length > 1 ? "[" + bySuffix[rest].join("") + "]" : bySuffix[rest][0]) + rest);
+            if (branches.length === 0)
+                return "";
+            const group = "(?:" + branches.join("|") + ")";
+            return node.end ? group + "?" : group;
+        };
+        return new RegExp("^" + pattern(tree) + "$");
     }
 
     width: 50
