@@ -6,6 +6,7 @@
 
 class CursorSource;
 class QSettings;
+class QVariant;
 class QTimer;
 
 // The native side of the hero: samples the cursor every 20 ms, turns each sample into movement,
@@ -161,8 +162,13 @@ private:
     void assign(T &member, T value, Compare compare, void (HeroController::*changed)(),
                 const QString &storeKey = QString());
     void reloadHeroValues();
+    float storedHeroSize() const;
+    // Every write to the settings store; a store that cannot be written is reported once.
+    void store(const QString &key, const QVariant &value);
 
     QSettings *_appSettings = nullptr;
+    bool _loading = false;
+    bool _storeProblemReported = false;
     float m_heroSize = 0;
     float m_heroOpacity = 0;
     QPointF _prevPos;
