@@ -88,6 +88,17 @@ Window {
             mainWindow.updateOverlay();
         }
 
+        // A second start (a double click on the launcher) brings up the settings.
+        function onShowSettingsRequested() {
+            if (typeof mainWindow.showSettings === "function") {
+                mainWindow.showSettings();
+                return;
+            }
+            mainWindow.menuWindow.showNormal();
+            mainWindow.menuWindow.raise();
+            mainWindow.menuWindow.requestActivate();
+        }
+
         target: appController
     }
 

@@ -52,6 +52,8 @@ signals:
     void qodTextChanged();
     void jodTextChanged();
     void compositorRunningChanged();
+    // Another start of Zorbulon asked this one to show its settings window.
+    void showSettingsRequested();
 
 private:
     QQmlApplicationEngine *_engine = nullptr;
