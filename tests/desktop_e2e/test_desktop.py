@@ -1,5 +1,6 @@
-"""One Zorbulon per user and display: a second start hands over to the first and ends; a lock
-left by a killed process is taken over; the menu follows the tray host as it comes and goes."""
+"""Zorbulon as a desktop citizen: one instance per user and display (a second start hands over
+to the first and ends; a lock left by a killed process is taken over), and the menu follows the
+tray host as it comes and goes."""
 
 import glob
 import os
@@ -7,6 +8,7 @@ import signal
 import time
 import unittest
 
+import test_shell
 from xharness import XSession
 
 ALREADY = "Zorbulon is already running"
@@ -84,6 +86,30 @@ class OneInstance(unittest.TestCase):
             time.sleep(1)
             self.assertTrue(one.running() and two.running())
             self.assertEqual(len(glob.glob(os.path.join(a.runtime_dir, "zorbulon-*.lock"))), 2)
+
+
+TRAYER = ["trayer", "--edge", "top", "--align", "right", "--widthtype", "request", "--height",
+          "32", "--SetDockType", "true"]
+
+
+class TrayFollowing(unittest.TestCase):
+    def test_menu_window_while_the_tray_host_is_gone_and_icon_back_after(self):
+        with XSession(compositor=True, tray=True) as xs:
+            app = xs.start_app()
+            xs.wait_until(lambda: test_shell.TrayAndEnding._tray_icon(xs), 20, "icon docked")
+            time.sleep(4)  # past the start-up grace: no window while the tray is there
+            self.assertIsNone(menu_window(xs))
+
+            for round_ in range(2):
+                trayer = [p for n, p in xs._procs if n == "trayer"][0]
+                xs.stop(trayer)
+                xs.wait_until(lambda: menu_window(xs), 15,
+                              "menu window after the tray host went (round %d)" % round_)
+                xs.start(TRAYER, name="trayer")
+                xs.wait_until(lambda: test_shell.TrayAndEnding._tray_icon(xs), 15, "icon docks again")
+                xs.wait_until(lambda: not menu_window(xs), 15, "menu window goes")
+            self.assertTrue(app.running())
+            self.assertEqual(app.log().count("tray host stopped"), 2)
 
 
 if __name__ == "__main__":
