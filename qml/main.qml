@@ -158,18 +158,35 @@ Window {
             mainWindow.updateOverlay();
         }
 
+        function onTrayHostRunningChanged() {
+            trayCheck.restart();
+        }
+
+        // A second start (a double click on the launcher) brings up the settings.
+        function onShowSettingsRequested() {
+            mainWindow.showSettings();
+        }
+
         target: appController
     }
 
-    // A tray host started together with Zorbulon may appear a moment later.
+    // A tray host started together with Zorbulon may appear a moment later, and a panel that
+    // restarts is back within a moment: the menu moves into its window only after that time.
     Timer {
         id: trayCheck
 
+        property bool menuInWindow: false
+
         interval: 3000
         onTriggered: {
-            if (!trayIcon.available) {
+            if (!trayIcon.available && !menuInWindow) {
                 console.warn("No system tray available: the menu is shown in its own window");
+                menuInWindow = true;
                 mainWindow.window("Components/MenuWindow").show();
+            } else if (trayIcon.available && menuInWindow) {
+                console.info("The system tray is back: the menu returns to the tray icon");
+                menuInWindow = false;
+                mainWindow.window("Components/MenuWindow").hide();
             }
         }
     }
