@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
+#include <QQmlEngine>
 #include <QQuickWindow>
 #include <QScreen>
 #include <QSettings>
@@ -47,6 +48,9 @@ void AppController::initializeQmlContext(QQmlApplicationEngine *engine)
     QQmlContext *context = engine->rootContext();
     context->setContextProperty(QStringLiteral("appController"), this);
     context->setContextProperty(QStringLiteral("heroController"), _heroController);
+    // The scene reads the controller's enumerations by type name.
+    qmlRegisterUncreatableType<HeroController>("Zorbulon", 1, 0, "HeroController",
+                                               QStringLiteral("published as heroController"));
 }
 
 bool AppController::compositorRunning() const

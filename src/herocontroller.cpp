@@ -184,12 +184,12 @@ void HeroController::wake()
 
 void HeroController::keyEvent(int key, bool rightHand, bool pressed)
 {
-    deliver(_chords.feed(KeyChords::keyFor(key, rightHand), pressed));
+    deliver(_chords.feed(key, rightHand, pressed));
 }
 
-bool HeroController::repeatsKey(int key, bool rightHand) const
+bool HeroController::repeatsKey(int key, bool) const
 {
-    return KeyChords::raisesActions(KeyChords::keyFor(key, rightHand));
+    return _chords.repeats(key);
 }
 
 void HeroController::deliver(KeyChords::Action action)
@@ -204,6 +204,9 @@ void HeroController::deliver(KeyChords::Action action)
     case KeyChords::Action::StopGame:
         qDebug("Key chord: stop game");
         emit stopGame();
+        break;
+    case KeyChords::Action::ChordCaptured:
+        emit chordCaptured(KeyChords::text(_chords.captured()));
         break;
     default:
         // What the user types in other programs stays out of the log unless traced.
@@ -255,8 +258,99 @@ void HeroController::getAppSettings()
         double(float(StoredSetting::number(s, key("movementThreshold"), 4.5, oneToTen))));
 
     reloadHeroValues();
+    loadChords();
     _loading = false;
     StoredSetting::checkAccess(*_appSettings, _storeProblemReported);
+}
+
+namespace {
+
+QString chordKey(KeyChords::Action action)
+{
+    return action == KeyChords::Action::PointerOnOff ? QStringLiteral("shortcuts/pointerOnOff")
+                                                     : QStringLiteral("shortcuts/stopGame");
+}
+
+KeyChords::Action chordAction(const QString &name)
+{
+    if (name == QLatin1String("pointerOnOff"))
+        return KeyChords::Action::PointerOnOff;
+    if (name == QLatin1String("stopGame"))
+        return KeyChords::Action::StopGame;
+    return KeyChords::Action::NoAction;
+}
+
+} // namespace
+
+// A stored chord that names no chord, has no modifier or equals the other one gives way to the
+// default, with one warning.
+void HeroController::loadChords()
+{
+    for (const auto action : {KeyChords::Action::PointerOnOff, KeyChords::Action::StopGame}) {
+        const QString key = chordKey(action);
+        if (!_appSettings->contains(key))
+            continue;
+        const QString text = _appSettings->value(key).toString();
+        const KeyChords::Chord chord = KeyChords::parse(text);
+        const auto other = action == KeyChords::Action::PointerOnOff
+                               ? KeyChords::Action::StopGame
+                               : KeyChords::Action::PointerOnOff;
+        if (chord.isEmpty() || !chord.modifiers || chord == _chords.chord(other)) {
+            qWarning().noquote() << "Settings:" << key << "holds" << text << "- using"
+                                 << KeyChords::text(KeyChords::defaultChord(action));
+            continue;
+        }
+        _chords.setChord(action, chord);
+    }
+    emit chordsChanged();
+}
+
+HeroController::ChordResult HeroController::saveChord(const QString &action,
+                                                      const QString &chordText)
+{
+    const KeyChords::Action which = chordAction(action);
+    const KeyChords::Chord chord = KeyChords::parse(chordText);
+    if (which == KeyChords::Action::NoAction || chord.isEmpty())
+        return NotAChord;
+    if (!chord.modifiers)
+        return ChordWithoutModifier;
+    const auto other = which == KeyChords::Action::PointerOnOff ? KeyChords::Action::StopGame
+                                                                : KeyChords::Action::PointerOnOff;
+    if (chord == _chords.chord(other))
+        return ChordTaken;
+    if (chord != _chords.chord(which)) {
+        _chords.setChord(which, chord);
+        emit chordsChanged();
+    }
+    store(chordKey(which), KeyChords::text(chord));
+    return ChordSaved;
+}
+
+void HeroController::restoreDefaultChords()
+{
+    for (const auto action : {KeyChords::Action::PointerOnOff, KeyChords::Action::StopGame}) {
+        _chords.setChord(action, KeyChords::defaultChord(action));
+        store(chordKey(action), KeyChords::text(KeyChords::defaultChord(action)));
+    }
+    emit chordsChanged();
+}
+
+QString HeroController::pointerOnOffChord() const
+{
+    return KeyChords::text(_chords.chord(KeyChords::Action::PointerOnOff));
+}
+
+QString HeroController::stopGameChord() const
+{
+    return KeyChords::text(_chords.chord(KeyChords::Action::StopGame));
+}
+
+void HeroController::setCapturingChord(bool capturing)
+{
+    if (capturing == _chords.capturing())
+        return;
+    _chords.setCapturing(capturing);
+    emit capturingChordChanged();
 }
 
 // The four offsets of the current hero, each from its own key or the hero's default.

@@ -57,6 +57,13 @@ class HeroController : public QObject, public KeySink
                    heroPunchOffsetXChanged)
     Q_PROPERTY(float heroPunchOffsetY READ heroPunchOffsetY WRITE setHeroPunchOffsetY NOTIFY
                    heroPunchOffsetYChanged)
+    // The two key chords as the user reads them ("Left Shift + Left Ctrl + Left Alt + X"), stored
+    // under "shortcuts/pointerOnOff" and "shortcuts/stopGame".
+    Q_PROPERTY(QString pointerOnOffChord READ pointerOnOffChord NOTIFY chordsChanged)
+    Q_PROPERTY(QString stopGameChord READ stopGameChord NOTIFY chordsChanged)
+    // While true the chords raise nothing: the next chord pressed is reported by chordCaptured.
+    Q_PROPERTY(bool capturingChord READ capturingChord WRITE setCapturingChord NOTIFY
+                   capturingChordChanged)
 
 public:
     // Live: listens to the desktop's keys, reads the desktop's cursor and samples every 20 ms.
@@ -81,7 +88,16 @@ public:
     // False raises every sample's signals, still ones too (a comparison for tests).
     void setQuietWhenStill(bool quiet) { _quietWhenStill = quiet; }
 
+    // What saveChord() made of a chord.
+    enum ChordResult { ChordSaved, NotAChord, ChordWithoutModifier, ChordTaken };
+    Q_ENUM(ChordResult)
+
     Q_INVOKABLE QPointF setHeroPos() const;
+    // `action` is "pointerOnOff" or "stopGame". A chord needs a modifier and may not be the
+    // other action's; a saved chord is used at once and stored.
+    Q_INVOKABLE ChordResult saveChord(const QString &action, const QString &chord);
+    // Both chords back to left Shift + left Ctrl + left Alt with X and S, used and stored.
+    Q_INVOKABLE void restoreDefaultChords();
     Q_INVOKABLE float getDefaultSizeForHero(int hero) const;
     Q_INVOKABLE QPointF getDefaultOffsetsForHero(int which, int hero) const;
     void getAppSettings();
@@ -104,6 +120,9 @@ public:
     float heroPosOffsetY() const { return m_heroPosOffsetY; }
     float heroPunchOffsetX() const { return m_heroPunchOffsetX; }
     float heroPunchOffsetY() const { return m_heroPunchOffsetY; }
+    QString pointerOnOffChord() const;
+    QString stopGameChord() const;
+    bool capturingChord() const { return _chords.capturing(); }
 
     void setCurrentHero(int value);
     void setHeroSize(float value);
@@ -123,6 +142,7 @@ public:
     void setHeroPosOffsetY(float value);
     void setHeroPunchOffsetX(float value);
     void setHeroPunchOffsetY(float value);
+    void setCapturingChord(bool capturing);
 
 signals:
     void stopGame();
@@ -156,6 +176,9 @@ signals:
     void heroPosOffsetYChanged();
     void heroPunchOffsetXChanged();
     void heroPunchOffsetYChanged();
+    void chordsChanged();
+    void capturingChordChanged();
+    void chordCaptured(const QString &chord);
 
 public slots:
     // One sample: the motion and button rules for the source's position, then the right button.
@@ -187,6 +210,7 @@ private:
     void assign(T &member, T value, Compare compare, void (HeroController::*changed)(),
                 const QString &storeKey = QString());
     void reloadHeroValues();
+    void loadChords();
     float storedHeroSize() const;
     // Every write to the settings store; a store that cannot be written is reported once.
     void store(const QString &key, const QVariant &value);

@@ -27,6 +27,8 @@ Rectangle {
         id: mouse
 
         anchors.fill: parent
+        // Like any button, it takes the focus from the field being edited.
+        onPressed: button.forceActiveFocus()
         onClicked: button.clicked()
     }
 }

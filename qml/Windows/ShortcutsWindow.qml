@@ -1,10 +1,42 @@
 import QtQuick
+import Zorbulon
 
 // The two global key chords: one hides and shows the hero, the other stops a running game.
+// While a chord field has the focus, the next chord pressed anywhere shows in it; "Save New"
+// makes it the chord at once and stores it.
 Window {
     id: shortcutsWindow
 
     readonly property real fieldX: Math.max(110, 20 + Math.max(pointerLabel.implicitWidth, stopLabel.implicitWidth) + 6)
+    // What the last button did, or how to change a chord.
+    property string message: qsTr("Click a field, press the new chord, then Save New.")
+    property bool refused: false
+
+    function say(text, isRefusal) {
+        message = text;
+        refused = isRefusal;
+    }
+
+    function save(field) {
+        if (field.pending === "") {
+            say(qsTr("Click the field and press the new chord first."), true);
+            return;
+        }
+        switch (heroController.saveChord(field.action, field.pending)) {
+        case HeroController.ChordSaved:
+            field.pending = "";
+            say(qsTr("Saved: %1.").arg(field.text), false);
+            break;
+        case HeroController.ChordWithoutModifier:
+            say(qsTr("%1 has no modifier: a chord needs Shift, Ctrl, Alt or Super besides its key.").arg(field.pending), true);
+            break;
+        case HeroController.ChordTaken:
+            say(qsTr("%1 is already the other chord.").arg(field.pending), true);
+            break;
+        default:
+            say(qsTr("%1 is no chord.").arg(field.pending), true);
+        }
+    }
 
     width: 485
     height: 300
@@ -13,31 +45,53 @@ Window {
     visible: false
     title: qsTr("Shortcuts")
     flags: Qt.Dialog
+    // A field that goes with its window no longer takes chords.
+    Component.onDestruction: heroController.capturingChord = false
 
     component ChordField: Rectangle {
-        property alias text: chordInput.text
+        id: field
+
+        // "pointerOnOff" or "stopGame".
+        property string action
+        // A chord pressed in the field and not saved yet.
+        property string pending: ""
+        readonly property string text: chordInput.text
+        readonly property bool capturing: chordInput.activeFocus
 
         x: shortcutsWindow.fieldX
         width: 250
         height: 20
         border.width: 1
-        border.color: "#000000"
+        border.color: capturing ? "#3d57b8" : "#000000"
         radius: 3
+        onCapturingChanged: heroController.capturingChord = pointerField.capturing || stopField.capturing
 
         TextInput {
             id: chordInput
 
+            objectName: "chordInput"
             anchors.fill: parent
             padding: 5
             verticalAlignment: TextInput.AlignVCenter
             horizontalAlignment: TextInput.AlignHCenter
             clip: true
+            readOnly: true
+            text: field.pending !== "" ? field.pending : heroController[field.action + "Chord"]
         }
 
         MouseArea {
             anchors.fill: parent
             cursorShape: Qt.IBeamCursor
             acceptedButtons: Qt.NoButton
+        }
+
+        Connections {
+            function onChordCaptured(chord) {
+                if (field.capturing)
+                    field.pending = chord;
+            }
+
+            target: heroController
         }
     }
 
@@ -54,14 +108,16 @@ Window {
 
         objectName: "pointerOnOffField"
         y: 15
-        text: qsTr("Left Shift + Left Ctrl + Left Alt + X")
+        action: "pointerOnOff"
     }
 
     FlatButton {
+        objectName: "savePointerOnOff"
         x: pointerField.x + pointerField.width + 10
         y: 15
         height: 20
         text: qsTr("Save New")
+        onClicked: shortcutsWindow.save(pointerField)
     }
 
     FieldLabel {
@@ -77,22 +133,49 @@ Window {
 
         objectName: "stopGameField"
         y: 45
-        text: qsTr("Left Shift + Left Ctrl + Left Alt + S")
+        action: "stopGame"
     }
 
     FlatButton {
+        objectName: "saveStopGame"
         x: stopField.x + stopField.width + 10
         y: 45
         height: 20
         text: qsTr("Save New")
+        onClicked: shortcutsWindow.save(stopField)
     }
 
-    FlatButton {
-        id: hideBtn
+    Text {
+        objectName: "message"
+        x: 20
+        y: 80
+        width: parent.width - 40
+        wrapMode: Text.Wrap
+        color: shortcutsWindow.refused ? "#b00020" : "#000000"
+        text: shortcutsWindow.message
+    }
 
+    Row {
         anchors.horizontalCenter: parent.horizontalCenter
         y: parent.height - 40
-        text: qsTr("Hide")
-        onClicked: shortcutsWindow.hide()
+        spacing: 5
+
+        FlatButton {
+            objectName: "defaultButton"
+            text: qsTr("Default")
+            onClicked: {
+                pointerField.pending = "";
+                stopField.pending = "";
+                heroController.restoreDefaultChords();
+                shortcutsWindow.say(qsTr("Both chords are back to their defaults."), false);
+            }
+        }
+
+        FlatButton {
+            id: hideBtn
+
+            text: qsTr("Hide")
+            onClicked: shortcutsWindow.hide()
+        }
     }
 }

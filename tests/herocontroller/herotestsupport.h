@@ -149,18 +149,22 @@ public:
         return values;
     }
 
-    // Replaces the file by these keys of the group "heroSettings".
+    // Replaces the file by these keys ("group/key", or "group/N/key" for a per-hero key).
     void write(const QMap<QString, QString> &values) const
     {
         QDir().mkpath(m_dir.filePath(QStringLiteral("Quenwick")));
         QFile file(fileName());
         QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text));
         QTextStream out(&file);
-        out << "[heroSettings]\n";
+        QString group;
         for (auto it = values.cbegin(); it != values.cend(); ++it) {
             QString key = it.key();
-            QVERIFY(key.startsWith(QLatin1String("heroSettings/")));
-            key = key.mid(int(qstrlen("heroSettings/")));
+            QVERIFY(key.contains(QLatin1Char('/')));
+            if (key.section(QLatin1Char('/'), 0, 0) != group) {
+                group = key.section(QLatin1Char('/'), 0, 0);
+                out << '[' << group << "]\n";
+            }
+            key = key.section(QLatin1Char('/'), 1);
             key.replace(QLatin1Char('/'), QLatin1Char('\\'));
             out << key << '=' << it.value() << '\n';
         }

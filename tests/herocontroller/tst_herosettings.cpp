@@ -108,6 +108,49 @@ private slots:
         QCOMPARE(c->movementThreshold(), 8.25);
     }
 
+    // The stored chords: a good one is used from the start, a bad one gives way to the default
+    // with one warning.
+    void storedChords_data()
+    {
+        QTest::addColumn<QString>("pointer");
+        QTest::addColumn<QString>("stop");
+        QTest::addColumn<QString>("loadedPointer");
+        QTest::addColumn<QString>("loadedStop");
+        QTest::addColumn<int>("warnings");
+
+        const QString x = "Left Shift + Left Ctrl + Left Alt + X";
+        const QString s = "Left Shift + Left Ctrl + Left Alt + S";
+        QTest::newRow("none stored") << QString() << QString() << x << s << 0;
+        QTest::newRow("both rebound") << "Right Ctrl + F5"
+                                      << "Left Alt + Left Super + Q"
+                                      << "Right Ctrl + F5"
+                                      << "Left Alt + Left Super + Q" << 0;
+        QTest::newRow("no chord") << "Shift+X" << QString() << x << s << 1;
+        QTest::newRow("no modifier") << QString() << "Q" << x << s << 1;
+        QTest::newRow("equal to the other") << QString() << x << x << s << 1;
+    }
+
+    void storedChords()
+    {
+        QFETCH(QString, pointer);
+        QFETCH(QString, stop);
+        QFETCH(QString, loadedPointer);
+        QFETCH(QString, loadedStop);
+        QFETCH(int, warnings);
+
+        QMap<QString, QString> values;
+        if (!pointer.isNull())
+            values.insert("shortcuts/pointerOnOff", pointer);
+        if (!stop.isNull())
+            values.insert("shortcuts/stopGame", stop);
+        store->write(values);
+        std::unique_ptr<HeroController> c;
+        const QStringList raised = WarningCapture::during([&c] { c = start(); });
+        QCOMPARE(c->pointerOnOffChord(), loadedPointer);
+        QCOMPARE(c->stopGameChord(), loadedStop);
+        QCOMPARE(raised.filter("shortcuts/").size(), warnings);
+    }
+
     void missingKeyTakesTheHerosDefault()
     {
         store->write({{"heroSettings/currentHero", "12"}, {"heroSettings/12/posOffsetX", "-7"}});

@@ -1,4 +1,5 @@
 #include "herocontroller.h"
+#include "keysink.h"
 
 #include <QQmlContext>
 #include <QQmlEngine>
@@ -46,6 +47,13 @@ public:
     }
 
     Q_INVOKABLE void erase(QQuickItem *item) { QTest::keyClick(item->window(), Qt::Key_Backspace); }
+
+    // A key pressed anywhere on the desktop, as the input layer reports it to the controller.
+    Q_INVOKABLE void desktopKey(QObject *controller, int key, bool rightHand, bool pressed)
+    {
+        if (auto *sink = dynamic_cast<KeySink *>(controller))
+            sink->keyEvent(key, rightHand, pressed);
+    }
 };
 
 // The store as another program would read it.
@@ -85,6 +93,8 @@ public slots:
     void qmlEngineAvailable(QQmlEngine *engine)
     {
         QSettings(QStringLiteral("Quenwick"), QStringLiteral("Zorbulon")).clear();
+        qmlRegisterUncreatableType<HeroController>("Zorbulon", 1, 0, "HeroController",
+                                                   QStringLiteral("published as heroController"));
         auto *heroController = new HeroController(HeroController::Sampling::Manual, engine);
         auto *appController = new QQmlPropertyMap(engine);
         for (const char *name : {"jodText", "qodText", "qodAuthor"})

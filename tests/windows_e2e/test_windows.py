@@ -14,7 +14,7 @@ BUBBLE_GONE = 6.8  # seconds after start: the joke bubble is gone and the hero r
 ENTRIES = ["Settings", "Game Probability", "Offsets", "Hero Manager", "Shortcuts",
            "Joke Manager"]
 # Where each window's "Hide" button sits: from the middle of the window, in its bottom row.
-HIDE_FROM_MIDDLE = {"Settings": 32, "Joke Manager": 52}
+HIDE_FROM_MIDDLE = {"Settings": 32, "Shortcuts": 52, "Joke Manager": 52}
 
 
 def geometry(xs, wid):
@@ -29,6 +29,20 @@ class WindowsOnTheDesktop(unittest.TestCase):
         xs.choose_tray_entry(ENTRIES.index(entry))
         return xs.wait_until(lambda: xs.window_ids("^%s$" % entry, only_visible=True), 15,
                              "the %s window" % entry)[0]
+
+    @staticmethod
+    def hero_watch(xs, wid):
+        """A check whether the hero shows at a spot away from window `wid` (it moves the cursor
+        there first)."""
+        x, y, w, _ = geometry(xs, wid)
+        spot = (x + w + 250, y + 250) if x + w + 400 < xs.width else (x - 250, y + 250)
+        area = (spot[0] - 60, spot[1] - 60, spot[0] + 160, spot[1] + 160)
+
+        def shown():
+            xs.xdotool("mousemove", *spot)
+            time.sleep(0.4)
+            return xs.screenshot().count(lambda p: p != DESKTOP, area) > 1000
+        return shown
 
     def test_each_tray_entry_opens_its_window(self):
         with XSession(compositor=True, tray=True, wm=True) as xs:
@@ -49,13 +63,17 @@ class WindowsOnTheDesktop(unittest.TestCase):
             self.assertEqual(len(xs.window_ids("^Settings$")), 1)
             self.assertTrue(app.running(), app.output())
 
+    def start_with(self, xs, entry):
+        """Starts the program and opens a window from the tray: (program, window, start time)."""
+        xs.xdotool("mousemove", 1000, 600)
+        started = time.time()
+        app = xs.start_app()
+        return app, self.choose(xs, entry), started
+
     def test_typing_pause_and_exit(self):
         with XSession(compositor=True, tray=True, wm=True) as xs:
-            xs.xdotool("mousemove", 1000, 600)
-            started = time.time()
-            app = xs.start_app()
-            wid = self.choose(xs, "Settings")
-            x, y, w, h = geometry(xs, wid)
+            app, wid, started = self.start_with(xs, "Settings")
+            _, _, w, h = geometry(xs, wid)
 
             # The boxes sit at x 120 or a little further right when a label needs the room.
             def type_into(box_y, text):
@@ -76,27 +94,51 @@ class WindowsOnTheDesktop(unittest.TestCase):
             self.assertEqual(xs.read_settings().get("heroSettings/opacity"), "10")
 
             # Far from the window, the hero shows at the cursor once its bubble is gone.
-            spot = (x + w + 250, y + 250) if x + w + 400 < xs.width else (x - 250, y + 250)
             time.sleep(max(0, BUBBLE_GONE - (time.time() - started)))
-            hero = (spot[0] - 60, spot[1] - 60, spot[0] + 160, spot[1] + 160)
-
-            def hero_pixels():
-                xs.xdotool("mousemove", *spot)
-                time.sleep(0.4)
-                return xs.screenshot().count(lambda p: p != DESKTOP, hero)
-
-            xs.wait_until(lambda: hero_pixels() > 1000, 10, "hero at the cursor")
+            hero_shown = self.hero_watch(xs, wid)
+            xs.wait_until(hero_shown, 10, "hero at the cursor")
 
             # Pause (the fourth button of the row centred 40 px above the bottom) hides it,
             # Unpause shows it again.
             for shown in (False, True):
                 xs.click_at(wid, w // 2 + 97, h - 28)
-                xs.wait_until(lambda: (hero_pixels() > 1000) == shown, 10,
+                xs.wait_until(lambda: hero_shown() == shown, 10,
                               "hero %s" % ("shown" if shown else "hidden"))
 
             # Exit (the last button) ends the program with 0.
             xs.click_at(wid, w // 2 + 162, h - 28)
             self.assertEqual(app.wait(15), 0)
+
+    def test_rebound_hide_chord(self):
+        with XSession(compositor=True, tray=True, wm=True) as xs:
+            app, wid, started = self.start_with(xs, "Shortcuts")
+            # Click into the "Disable hero" field, press the new chord, then "Save New".
+            xs.click_at(wid, 200, 25)
+            xs.xdotool("key", "ctrl+F5")
+            xs.click_at(wid, 430, 25)
+            xs.wait_until(lambda: xs.read_settings().get("shortcuts/pointerOnOff") ==
+                          "Left Ctrl + F5", 10, "the new chord stored")
+
+            time.sleep(max(0, BUBBLE_GONE - (time.time() - started)))
+            hero_shown = self.hero_watch(xs, wid)
+            xs.wait_until(hero_shown, 10, "hero at the cursor")
+            xs.xdotool("key", "ctrl+F5")
+            xs.wait_until(lambda: not hero_shown(), 10, "the new chord hides the hero")
+            xs.xdotool("key", "shift+ctrl+alt+x")
+            time.sleep(1)
+            self.assertFalse(hero_shown(), "the old chord does nothing")
+            xs.xdotool("key", "ctrl+F5")
+            xs.wait_until(hero_shown, 10, "the new chord shows the hero again")
+
+            # The next run uses the stored chord.
+            app.stop()
+            started = time.time()
+            app = xs.start_app()
+            time.sleep(BUBBLE_GONE)
+            xs.wait_until(hero_shown, 10, "hero at the cursor after a restart")
+            xs.xdotool("key", "ctrl+F5")
+            xs.wait_until(lambda: not hero_shown(), 10, "the stored chord hides the hero")
+            self.assertTrue(app.running(), app.output())
 
 
 if __name__ == "__main__":
