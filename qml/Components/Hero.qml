@@ -30,9 +30,10 @@ Item {
     property string gameOverImg: ""
 
     readonly property real k: heroController.heroSize * sizeMultiplier
-    // On screen: visible itself and in a window that is shown (the overlay hides while no
-    // compositor runs). Only a shown hero decodes and draws its animation.
-    readonly property bool shown: visible && Window.visibility !== Window.Hidden
+    // On screen: visible itself, in a roster that is not made transparent (the settings window's
+    // Pause) and in a window that is shown (the overlay hides while no compositor runs). Only a
+    // shown hero decodes and draws its animation.
+    readonly property bool shown: visible && (!parent || parent.opacity > 0) && Window.visibility !== Window.Hidden
 
     function gameStarted() {
         hero.img = gameStartImg;

@@ -99,6 +99,7 @@ public slots:
         auto *appController = new QQmlPropertyMap(engine);
         for (const char *name : {"jodText", "qodText", "qodAuthor"})
             appController->insert(QLatin1String(name), QString());
+        appController->insert(QStringLiteral("mainScreenHeight"), 1000);
         QQmlContext *context = engine->rootContext();
         context->setContextProperty(QStringLiteral("heroController"), heroController);
         context->setContextProperty(QStringLiteral("appController"), appController);
