@@ -28,6 +28,9 @@ class AppController : public QObject
     // Why the day's quote or joke is missing (the request failed, or the server sent none);
     // empty while nothing went wrong.
     Q_PROPERTY(QString contentError READ contentError NOTIFY contentErrorChanged)
+    // The tray host may stop (a panel restarting or crashing) and return: the scene then moves
+    // the menu into a window of its own and back.
+    Q_PROPERTY(bool trayHostRunning READ trayHostRunning NOTIFY trayHostRunningChanged)
 
 public:
     explicit AppController(QObject *parent = nullptr);
@@ -46,6 +49,7 @@ public:
     // The content server's address without a trailing slash: the configured one, or the embedded
     // server's http://127.0.0.1:<port>. Set before the content requests leave.
     QString contentBaseUrl() const { return m_contentBaseUrl; }
+    bool trayHostRunning() const;
 
     void setMainScreenWidth(int value);
     void setMainScreenHeight(int value);
@@ -62,6 +66,9 @@ signals:
     void qodTextChanged();
     void jodTextChanged();
     void compositorRunningChanged();
+    void trayHostRunningChanged();
+    // Another start of Zorbulon asked this one to show its settings window.
+    void showSettingsRequested();
     void contentErrorChanged();
 
 private slots:
