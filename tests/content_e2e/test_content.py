@@ -15,7 +15,8 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 JOKES = os.path.join(HERE, "..", "..", "server", "content", "jokes.json")
 OTHER_CONTENT = os.path.join(os.environ.get("ZORBULON_BUILD", ""), "tests", "content_e2e",
                              "zorbulon_othercontent")
-MENU_WINDOW = (0, 0, 420, 160)  # the no-tray menu window may open in the top-left corner
+# Where the bubble appears with the cursor at (700, 500): away from the tray panel at the top.
+SEARCH = (300, 150, 1280, 800)
 # Dark pixels inside the bubble: an empty bubble shows a few of its outline's (about 5), the
 # bundled jokes 60 to 150 at the default hero size.
 EMPTY_AT_MOST = 15
@@ -42,9 +43,8 @@ def bubble_box(img):
     """The white inside of the speech bubble (rows with a long white run; the hero's eyes are
     white too, but small), or None when no bubble is drawn."""
     rows = {}
-    for y in range(0, img.height, 2):
-        xs = [x for x in range(0, img.width, 2) if white(img.pixel(x, y))
-              and not (MENU_WINDOW[0] <= x < MENU_WINDOW[2] and MENU_WINDOW[1] <= y < MENU_WINDOW[3])]
+    for y in range(SEARCH[1], SEARCH[3], 2):
+        xs = [x for x in range(SEARCH[0], SEARCH[2], 2) if white(img.pixel(x, y))]
         if len(xs) >= 20:
             rows[y] = (min(xs), max(xs))
     if len(rows) < 10:
@@ -81,7 +81,7 @@ class BubbleText(unittest.TestCase):
         return frames
 
     def test_embedded_server_puts_the_joke_of_the_day_in_the_bubble(self):
-        with XSession(compositor=True) as xs:
+        with XSession(compositor=True, tray=True) as xs:
             xs.xdotool("mousemove", 700, 500)
             day = datetime.datetime.utcnow().date()
             started = time.time()
@@ -101,7 +101,7 @@ class BubbleText(unittest.TestCase):
 
     def test_unreachable_server_leaves_the_bubble_empty(self):
         port = free_closed_port()
-        with XSession(compositor=True) as xs:
+        with XSession(compositor=True, tray=True) as xs:
             xs.xdotool("mousemove", 700, 500)
             started = time.time()
             app = xs.start_app(
