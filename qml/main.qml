@@ -21,7 +21,8 @@ Window {
 
     function updateOverlay() {
         // Without a compositor a transparent window is painted black over the whole desktop.
-        visible = appController.compositorRunning || permissionsShown;
+        // It steps aside while a full-screen window, the screen saver or a lock covers the desktop.
+        visible = permissionsShown || (appController.compositorRunning && !appController.steppedAside);
         compositorDialog.visible = !appController.compositorRunning && !compositorDialog.dismissed;
     }
 
@@ -85,6 +86,10 @@ Window {
     Connections {
         function onCompositorRunningChanged() {
             mainWindow.compositorDialog.dismissed = false;
+            mainWindow.updateOverlay();
+        }
+
+        function onSteppedAsideChanged() {
             mainWindow.updateOverlay();
         }
 

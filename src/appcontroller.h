@@ -25,6 +25,16 @@ class AppController : public QObject
     // The tray host may stop (a panel restarting or crashing) and return: the scene then moves
     // the menu into a window of its own and back.
     Q_PROPERTY(bool trayHostRunning READ trayHostRunning NOTIFY trayHostRunningChanged)
+    // Whether the session starts Zorbulon at login (the XDG autostart entry is there).
+    Q_PROPERTY(bool startWithDesktop READ startWithDesktop WRITE setStartWithDesktop NOTIFY
+                   startWithDesktopChanged)
+    // Step aside (hide, rest the sampling, start no game) while the active window is full
+    // screen. Stored; on by default.
+    Q_PROPERTY(bool hideOverFullScreen READ hideOverFullScreen WRITE setHideOverFullScreen NOTIFY
+                   hideOverFullScreenChanged)
+    // True while a full-screen window (when hideOverFullScreen) or the screen saver or lock
+    // covers the desktop.
+    Q_PROPERTY(bool steppedAside READ steppedAside NOTIFY steppedAsideChanged)
 
 public:
     explicit AppController(QObject *parent = nullptr);
@@ -40,6 +50,11 @@ public:
     QString jodText() const { return m_jodText; }
     bool compositorRunning() const;
     bool trayHostRunning() const;
+    bool startWithDesktop() const;
+    bool hideOverFullScreen() const { return m_hideOverFullScreen; }
+    bool steppedAside() const { return m_steppedAside; }
+    void setStartWithDesktop(bool value);
+    void setHideOverFullScreen(bool value);
 
     void setMainScreenWidth(int value);
     void setMainScreenHeight(int value);
@@ -57,10 +72,15 @@ signals:
     void jodTextChanged();
     void compositorRunningChanged();
     void trayHostRunningChanged();
+    void startWithDesktopChanged();
+    void hideOverFullScreenChanged();
+    void steppedAsideChanged();
     // Another start of Zorbulon asked this one to show its settings window.
     void showSettingsRequested();
 
 private:
+    void updateSteppedAside();
+
     QQmlApplicationEngine *_engine = nullptr;
     QSettings *_appSettings = nullptr;
     HeroController *_heroController = nullptr;
@@ -71,4 +91,6 @@ private:
     QString m_jodText;
     QString m_appVer;
     X11Desktop *_desktop = nullptr;
+    bool m_hideOverFullScreen = true;
+    bool m_steppedAside = false;
 };

@@ -104,6 +104,16 @@ void HeroController::initialize(Sampling sampling)
     _timer->start(SampleIntervalMs);
 }
 
+void HeroController::setSamplingEnabled(bool enabled)
+{
+    if (!_timer || enabled == _timer->isActive())
+        return;
+    if (enabled)
+        _timer->start(SampleIntervalMs);
+    else
+        _timer->stop();
+}
+
 void HeroController::setCursorSource(CursorSource *source)
 {
     _cursorSource = source;
