@@ -2,6 +2,7 @@
 
 #include "contentconfig.h"
 #include "contentserver.h"
+#include "autostart.h"
 #include "herocontroller.h"
 #include "jodapi.h"
 #include "platform/x11desktop.h"
@@ -48,6 +49,14 @@ AppController::AppController(QObject *parent) : QObject(parent)
             &AppController::compositorRunningChanged);
     connect(_desktop, &X11Desktop::trayHostRunningChanged, this,
             &AppController::trayHostRunningChanged);
+
+    m_hideOverFullScreen =
+        _appSettings->value(QStringLiteral("desktop/hideOverFullScreen"), true).toBool();
+    connect(_desktop, &X11Desktop::fullScreenActiveChanged, this,
+            &AppController::updateSteppedAside);
+    connect(_desktop, &X11Desktop::screenSaverActiveChanged, this,
+            &AppController::updateSteppedAside);
+    updateSteppedAside();
 }
 
 AppController::~AppController() = default;
@@ -120,6 +129,49 @@ bool AppController::compositorRunning() const
 bool AppController::trayHostRunning() const
 {
     return _desktop->trayHostRunning();
+}
+
+bool AppController::startWithDesktop() const
+{
+    return Autostart::isEnabled();
+}
+
+void AppController::setStartWithDesktop(bool value)
+{
+    if (value == Autostart::isEnabled())
+        return;
+    Autostart::setEnabled(value, QCoreApplication::applicationFilePath());
+    // Also after a failure: the box then shows the entry's real state again.
+    emit startWithDesktopChanged();
+}
+
+void AppController::setHideOverFullScreen(bool value)
+{
+    if (value == m_hideOverFullScreen)
+        return;
+    m_hideOverFullScreen = value;
+    emit hideOverFullScreenChanged();
+    _appSettings->setValue(QStringLiteral("desktop/hideOverFullScreen"), value);
+    updateSteppedAside();
+}
+
+void AppController::updateSteppedAside()
+{
+    // Under a lock or a running screen saver nobody sees the hero, whatever the user chose for
+    // full-screen windows.
+    const bool fullScreen = _desktop->fullScreenActive();
+    const bool saver = _desktop->screenSaverActive();
+    const bool aside = saver || (m_hideOverFullScreen && fullScreen);
+    if (aside == m_steppedAside)
+        return;
+    m_steppedAside = aside;
+    if (aside)
+        qInfo() << "Stepping aside:"
+                << (saver ? "the screen saver or lock is on" : "a full-screen window is active");
+    else
+        qInfo() << "Back on the desktop";
+    _heroController->setSamplingEnabled(!aside);
+    emit steppedAsideChanged();
 }
 
 void AppController::setMainScreenWidth(int value)

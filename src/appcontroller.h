@@ -31,6 +31,16 @@ class AppController : public QObject
     // The tray host may stop (a panel restarting or crashing) and return: the scene then moves
     // the menu into a window of its own and back.
     Q_PROPERTY(bool trayHostRunning READ trayHostRunning NOTIFY trayHostRunningChanged)
+    // Whether the session starts Zorbulon at login (the XDG autostart entry is there).
+    Q_PROPERTY(bool startWithDesktop READ startWithDesktop WRITE setStartWithDesktop NOTIFY
+                   startWithDesktopChanged)
+    // Step aside (hide, rest the sampling, start no game) while the active window is full
+    // screen. Stored; on by default.
+    Q_PROPERTY(bool hideOverFullScreen READ hideOverFullScreen WRITE setHideOverFullScreen NOTIFY
+                   hideOverFullScreenChanged)
+    // True while a full-screen window (when hideOverFullScreen) or the screen saver or lock
+    // covers the desktop.
+    Q_PROPERTY(bool steppedAside READ steppedAside NOTIFY steppedAsideChanged)
 
 public:
     explicit AppController(QObject *parent = nullptr);
@@ -50,6 +60,11 @@ public:
     // server's http://127.0.0.1:<port>. Set before the content requests leave.
     QString contentBaseUrl() const { return m_contentBaseUrl; }
     bool trayHostRunning() const;
+    bool startWithDesktop() const;
+    bool hideOverFullScreen() const { return m_hideOverFullScreen; }
+    bool steppedAside() const { return m_steppedAside; }
+    void setStartWithDesktop(bool value);
+    void setHideOverFullScreen(bool value);
 
     void setMainScreenWidth(int value);
     void setMainScreenHeight(int value);
@@ -67,6 +82,9 @@ signals:
     void jodTextChanged();
     void compositorRunningChanged();
     void trayHostRunningChanged();
+    void startWithDesktopChanged();
+    void hideOverFullScreenChanged();
+    void steppedAsideChanged();
     // Another start of Zorbulon asked this one to show its settings window.
     void showSettingsRequested();
     void contentErrorChanged();
@@ -76,6 +94,8 @@ private slots:
     void newJOD(QString j);
 
 private:
+    void updateSteppedAside();
+
     QQmlApplicationEngine *_engine = nullptr;
     QSettings *_appSettings = nullptr;
     HeroController *_heroController = nullptr;
@@ -94,4 +114,6 @@ private:
 
     void startContentServer();
     void setContentError(const QString &value);
+    bool m_hideOverFullScreen = true;
+    bool m_steppedAside = false;
 };
