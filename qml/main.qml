@@ -63,6 +63,9 @@ Window {
         case "Windows/HeroManagerWindow":
             made.heroChanged.connect(heroNr => heroManager.currHero = heroNr);
             break;
+        case "Windows/JokeManagerWindow":
+            made.tellJoke.connect(() => heroManager.tellJoke());
+            break;
         case "Components/CompositorDialog":
             made.dismissed.connect(() => compositorDialogDismissed = true);
             break;

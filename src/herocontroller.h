@@ -144,10 +144,6 @@ public:
     void setHeroPunchOffsetY(float value);
     void setCapturingChord(bool capturing);
 
-    // Rests the 20 ms cursor sampling (the desktop is covered by a full-screen window or the
-    // screen saver) and resumes it. Nothing to do for a manually sampled controller.
-    void setSamplingEnabled(bool enabled);
-
 signals:
     void stopGame();
     void permissionsError();

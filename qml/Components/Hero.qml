@@ -35,6 +35,20 @@ Item {
     // shown hero decodes and draws its animation.
     readonly property bool shown: visible && (!parent || parent.opacity > 0) && Window.visibility !== Window.Hidden
 
+    // The bubble with the day's joke once more, for six seconds, while the hero goes on reacting.
+    function tellJoke() {
+        if (quoteChangeTimer.running || qodTimer.running) {
+            // Still in the start-up bubble: it ends now, as it would have.
+            quoteChangeTimer.stop();
+            qodTimer.stop();
+            qodTimer.triggered();
+        }
+        bubbleLoader.active = true;
+        bubbleLoader.item.jokeShown = true;
+        bubbleLoader.item.text = String(appController.jodText);
+        retellTimer.restart();
+    }
+
     function gameStarted() {
         hero.img = gameStartImg;
     }
@@ -175,7 +189,7 @@ Item {
         running: true
     }
 
-    // The start-up bubble; unloaded for good once the hero starts reacting.
+    // The start-up bubble, unloaded once the hero starts reacting; back for a joke told again.
     Loader {
         id: bubbleLoader
         objectName: "bubbleLoader"
@@ -244,6 +258,13 @@ Item {
             controllerConnection.enabled = true;
             stillSample.follow();
         }
+    }
+
+    Timer {
+        id: retellTimer
+        objectName: "retellTimer"
+        interval: 6000
+        onTriggered: bubbleLoader.active = false
     }
 
     Timer {

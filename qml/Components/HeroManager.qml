@@ -7,6 +7,14 @@ Item {
 
     property int currHero: 0
 
+    // The shown hero tells the day's joke again.
+    function tellJoke() {
+        for (let i = 0; i < children.length; ++i) {
+            if (children[i].enabled && children[i].tellJoke)
+                children[i].tellJoke();
+        }
+    }
+
     function gameStarted() {
         zorbulon.gameStarted();
         wraithEmerald.gameStarted();

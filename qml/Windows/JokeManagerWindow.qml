@@ -7,6 +7,8 @@ Window {
 
     // The joke as written: the bubble's line breaks (a line feed before a space) taken out.
     readonly property string joke: String(appController.jodText).replace(/\n(?= )/g, "")
+    // Said in place of a joke or quote that is missing.
+    readonly property string missing: appController.contentError !== "" ? qsTr("It could not be fetched today: %1").arg(appController.contentError) : qsTr("It has not arrived yet.")
 
     signal tellJoke
 
@@ -49,7 +51,8 @@ Window {
                 width: parent.width
                 wrapMode: Text.Wrap
                 textFormat: Text.PlainText
-                text: jokeManagerWindow.joke
+                color: jokeManagerWindow.joke === "" ? "#6b6b6b" : "#000000"
+                text: jokeManagerWindow.joke !== "" ? jokeManagerWindow.joke : jokeManagerWindow.missing
             }
 
             Item {
@@ -68,8 +71,9 @@ Window {
                 width: parent.width
                 wrapMode: Text.Wrap
                 textFormat: Text.PlainText
-                font.italic: true
-                text: appController.qodText
+                font.italic: appController.qodText !== ""
+                color: appController.qodText === "" ? "#6b6b6b" : "#000000"
+                text: appController.qodText !== "" ? appController.qodText : jokeManagerWindow.missing
             }
 
             Text {

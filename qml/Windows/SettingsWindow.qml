@@ -240,6 +240,40 @@ Window {
         onToggled: gameController.playGames = checked
     }
 
+    // The desktop's part: autostart and stepping aside for full-screen windows.
+    Column {
+        x: 20
+        y: 215
+        spacing: 5
+
+        Repeater {
+            model: [{
+                    "name": "startWithDesktop",
+                    "label": qsTr("Start with the desktop")
+                }, {
+                    "name": "hideOverFullScreen",
+                    "label": qsTr("Hide over full-screen windows")
+                }]
+
+            Row {
+                spacing: 6
+
+                CheckBox {
+                    objectName: modelData.name
+                    anchors.verticalCenter: parent.verticalCenter
+                    padding: 0
+                    checked: appController[modelData.name]
+                    onToggled: appController[modelData.name] = checked
+                }
+
+                FieldLabel {
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: modelData.label
+                }
+            }
+        }
+    }
+
     Row {
         anchors.horizontalCenter: parent.horizontalCenter
         y: parent.height - 40

@@ -79,9 +79,9 @@ public:
     }
 };
 
-// Gives every test file the real controllers on a private settings store, emptied before each
-// file's controllers load it, the day's content as the application controller holds it, and the
-// helpers above.
+// Gives every test file the real hero controller on a private settings store, emptied before
+// each file's controllers load it; the application controller's day's content and desktop
+// switches as plain values; and the helpers above.
 class Setup : public QObject
 {
     Q_OBJECT
@@ -97,9 +97,11 @@ public slots:
                                                    QStringLiteral("published as heroController"));
         auto *heroController = new HeroController(HeroController::Sampling::Manual, engine);
         auto *appController = new QQmlPropertyMap(engine);
-        for (const char *name : {"jodText", "qodText", "qodAuthor"})
+        for (const char *name : {"jodText", "qodText", "qodAuthor", "contentError"})
             appController->insert(QLatin1String(name), QString());
         appController->insert(QStringLiteral("mainScreenHeight"), 1000);
+        appController->insert(QStringLiteral("startWithDesktop"), false);
+        appController->insert(QStringLiteral("hideOverFullScreen"), true);
         QQmlContext *context = engine->rootContext();
         context->setContextProperty(QStringLiteral("heroController"), heroController);
         context->setContextProperty(QStringLiteral("appController"), appController);

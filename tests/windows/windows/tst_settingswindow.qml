@@ -231,6 +231,21 @@ WindowTestCase {
         verify(box.checked);
     }
 
+    // The desktop's switches write the application controller's properties.
+    function test_desktopSwitches() {
+        const autostart = field("startWithDesktop");
+        const fullScreen = field("hideOverFullScreen");
+        verify(!autostart.checked);
+        verify(fullScreen.checked);
+        mouseClick(autostart);
+        verify(appController.startWithDesktop);
+        mouseClick(fullScreen);
+        verify(!appController.hideOverFullScreen);
+        appController.startWithDesktop = false;
+        verify(!autostart.checked);
+        appController.hideOverFullScreen = true;
+    }
+
     function test_pauseRelabels() {
         const button = field("pauseButton");
         const order = [];
