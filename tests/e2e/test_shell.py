@@ -30,6 +30,21 @@ def viewable(xs, wid):
     return wid is not None and xs.window_info(wid).get("Map State") == "IsViewable"
 
 
+def fallback_menu_window(xs):
+    """The menu window shown without a tray: named Zorbulon, 24-bit and small."""
+    for wid in xs.window_ids(OVERLAY, only_visible=True):
+        info = xs.window_info(wid)
+        if info["Depth"] != "32" and int(info["Width"]) < 600:
+            return wid
+    return None
+
+
+# How long the program may take to lift the overlay back above a window. The fallback menu
+# window, mapped 3 s after start, also restacks: each case waits for it first, so that only the
+# program's own reaction can pass.
+RERAISE_WAIT = 2
+
+
 def desktop_share(img, box=None):
     """Share of the pixels in `box` that show the bare desktop."""
     x0, y0, x1, y1 = box or (0, 0, img.width, img.height)
@@ -48,17 +63,26 @@ class OverlayWithCompositor(unittest.TestCase):
             app = xs.start_app()
             wid = xs.wait_until(lambda: overlay_id(xs), 20, "overlay window")
             xs.wait_until(lambda: viewable(xs, wid), 10, "overlay mapped")
+            menu = xs.wait_until(lambda: fallback_menu_window(xs), 20,
+                                 "the fallback menu window")
+            xs.wait_until(lambda: xs.stacking_order()[-1] == wid, RERAISE_WAIT,
+                          "overlay above the fallback menu window")
+            # Out of the way of the screenshot below.
+            xs.xdotool("windowminimize", menu)
+            xs.wait_until(lambda: not fallback_menu_window(xs), 10, "menu window minimised")
             info = xs.window_info(wid)
             self.assertEqual(info["Depth"], "32")
             self.assertEqual(info["Override Redirect State"], "yes")
             self.assertEqual((int(info["Width"]), int(info["Height"])), (xs.width, xs.height))
 
-            # A normal window raised after the overlay stays below it.
+            # A normal window raised after the overlay stays below it. (Openbox stacks the
+            # windows it manages below the override-redirect overlay by itself; the program's
+            # own lifting is what the case without a window manager shows.)
             xev_frame = xs.toplevel_of(xs.window_ids("Event Tester")[0])
             self.assertNotEqual(xev_frame, wid)
             xs.xdotool("windowactivate", xs.window_ids("Event Tester")[0])
             xs.xdotool("windowraise", xev_frame)
-            xs.wait_until(lambda: xs.stacking_order()[-1] == wid, 5,
+            xs.wait_until(lambda: xs.stacking_order()[-1] == wid, RERAISE_WAIT,
                           "overlay back on top of the raised window")
 
             # A click on the overlay reaches the window underneath.
@@ -84,12 +108,17 @@ class OverlayWithCompositor(unittest.TestCase):
             xs.start_app()
             wid = xs.wait_until(lambda: overlay_id(xs), 20, "overlay window")
             xs.wait_until(lambda: viewable(xs, wid), 10, "overlay mapped")
+            xs.wait_until(lambda: fallback_menu_window(xs), 20, "the fallback menu window")
+            xs.wait_until(lambda: xs.stacking_order()[-1] == wid, RERAISE_WAIT,
+                          "overlay above the fallback menu window")
             xs.start(["xev", "-geometry", "300x200+200+200", "-event", "button"], name="xev")
             xev = xs.wait_until(lambda: xs.window_ids("Event Tester", only_visible=True), 10,
                                 "xev window")[0]
-            xs.wait_until(lambda: xs.stacking_order()[-1] == wid, 5, "overlay above a new window")
+            xs.wait_until(lambda: xs.stacking_order()[-1] == wid, RERAISE_WAIT,
+                          "overlay above a new window")
             xs.xdotool("windowraise", xev)
-            xs.wait_until(lambda: xs.stacking_order()[-1] == wid, 5, "overlay above again")
+            xs.wait_until(lambda: xs.stacking_order()[-1] == wid, RERAISE_WAIT,
+                          "overlay above again")
 
 
 class OverlayWithoutCompositor(unittest.TestCase):
@@ -177,15 +206,7 @@ class TrayAndEnding(unittest.TestCase):
     def test_without_a_tray_the_menu_has_its_own_window(self):
         with XSession(compositor=True, tray=False) as xs:
             app = xs.start_app()
-
-            def menu_window():
-                for wid in xs.window_ids(OVERLAY, only_visible=True):
-                    info = xs.window_info(wid)
-                    if info["Depth"] != "32" and int(info["Width"]) < 600:
-                        return wid
-                return None
-
-            wid = xs.wait_until(menu_window, 20, "the fallback menu window")
+            wid = xs.wait_until(lambda: fallback_menu_window(xs), 20, "the fallback menu window")
             self.assertIn("No system tray available", app.log())
             info = xs.window_info(wid)
             # Its last entry is Quit.

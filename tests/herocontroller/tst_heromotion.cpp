@@ -318,8 +318,9 @@ private slots:
     void setHeroPosReadsTheCursor()
     {
         QCursor::setPos(40, 50);
-        QCOMPARE(controller->setHeroPos(), QPointF(QCursor::pos()));
         QCOMPARE(controller->setHeroPos(), QPointF(40, 50));
+        QCursor::setPos(700, 20);
+        QCOMPARE(controller->setHeroPos(), QPointF(700, 20));
     }
 
     // The program's own construction: hook, desktop cursor and the 20 ms timer.

@@ -405,7 +405,8 @@ void TestLogModule::defaultLocationWithoutApplicationAndPruned()
     QCOMPARE(child->exitCode(), 0);
 
     const QStringList after = logsIn(logs, "zorbulon");
-    QCOMPARE(after.size(), LogModule::keptLogFiles);
+    QCOMPARE(LogModule::keptLogFiles, 10);
+    QCOMPARE(after.size(), 10);
     QVERIFY(QFileInfo::exists(logs + "/readme.txt"));
     // The nine newest of the old ones survive next to the new one.
     for (int day = 1; day <= 12; ++day)
