@@ -12,6 +12,7 @@
 #include <vector>
 
 Q_LOGGING_CATEGORY(lcHeroTrace, "zorbulon.hero.trace", QtInfoMsg)
+Q_LOGGING_CATEGORY(lcKeyTrace, "zorbulon.keys.trace", QtInfoMsg)
 
 namespace {
 
@@ -73,7 +74,9 @@ void FileLogger::initialize(QString moduleName)
         if (m_logFile.isOpen())
             m_logFile.close();
         m_logFile.setFileName(fileName);
-        opened = m_logFile.open(QIODevice::Append | QIODevice::Text);
+        m_writeFailed = false;
+        // Unbuffered: each entry is one write, and a failed one is not kept in memory.
+        opened = m_logFile.open(QIODevice::Append | QIODevice::Text | QIODevice::Unbuffered);
         reason = m_logFile.errorString();
         setEnabled(true);
     }
@@ -92,8 +95,13 @@ bool FileLogger::isInitialized() const
 
 void FileLogger::writeMessage(const QString &message)
 {
-    m_logFile.write(message.toUtf8());
-    m_logFile.flush();
+    const QByteArray bytes = message.toUtf8();
+    if (m_logFile.write(bytes) == bytes.size() || m_writeFailed)
+        return;
+    m_writeFailed = true;
+    writeToStream(stderr, QStringLiteral("Zorbulon cannot write its log file %1 (%2); later "
+                                         "entries may be lost.\n")
+                              .arg(m_logFile.fileName(), m_logFile.errorString()));
 }
 
 void FileLogger::setEnabled(const bool &value)
@@ -224,6 +232,9 @@ void LoggerMessageOutput(QtMsgType type, const QMessageLogContext &context, cons
         LogModule::formatEntry(type, context, msg, QDateTime::currentDateTime());
     if (LogModule::isInitialized()) {
         LogModule::writeMessageToFile(finalMessage);
+        // The process ends after this entry: the user sees why, not only the log.
+        if (type == QtFatalMsg)
+            writeToStream(stderr, finalMessage);
     } else {
         std::fputs("Log file is not initialized!", stdout);
         std::fflush(stdout);

@@ -1,5 +1,7 @@
 #include "platform/x11keylistener.h"
 
+#include "logmodule.h"
+
 #include <QDebug>
 #include <QPointer>
 #include <QSocketNotifier>
@@ -209,6 +211,6 @@ void X11KeyListener::deliver(KeyChords::Action action)
     else if (action == KeyChords::Action::StopGame)
         qDebug("Key chord: stop game");
     else
-        qDebug("Arrow key: %d", int(action));
+        qCDebug(lcKeyTrace, "Arrow key: %d", int(action));
     emit actionRaised(action);
 }

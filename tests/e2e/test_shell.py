@@ -1,7 +1,9 @@
 """The application shell on a real X server: the overlay window, click-through, the compositor
 rules, the tray menu and the ways the program ends."""
 
+import glob
 import os
+import pwd
 import signal
 import time
 import unittest
@@ -11,6 +13,7 @@ from xharness import XSession, ZORBULON_BIN
 BUILD = os.environ.get("ZORBULON_BUILD") or os.path.dirname(ZORBULON_BIN)
 DESKTOP = (0x6a, 0x8c, 0xaf)  # the root colour the harness paints
 OVERLAY = "^Zorbulon$"
+NOBODY = pwd.getpwnam("nobody")
 
 
 def read(path):
@@ -165,6 +168,12 @@ class TrayAndEnding(unittest.TestCase):
             info = xs.window_info(icon)
             x = int(info["Absolute upper-left X"]) + int(info["Width"]) // 2
             y = int(info["Absolute upper-left Y"]) + int(info["Height"]) // 2
+            # The icon got its image before it was shown, and shows it.
+            self.assertNotIn("No Icon set", app.log())
+            left, top = int(info["Absolute upper-left X"]), int(info["Absolute upper-left Y"])
+            pixels = xs.screenshot().region(left, top, left + int(info["Width"]),
+                                            top + int(info["Height"]))
+            self.assertGreater(len(set(pixels)), 8, "the icon shows a picture")
             xs.xdotool("mousemove", x, y)
             xs.xdotool("click", 3)
             menu = xs.wait_until(lambda: self._popup(xs), 10, "tray menu opens")
@@ -225,6 +234,30 @@ class TrayAndEnding(unittest.TestCase):
             self.assertIn("Ending on signal 15", app.log())
             self.assertEqual(xs.read_settings().get("heroSettings/0/size"), "3")
 
+    def test_termination_signal_during_start_up_ends_in_order_with_0(self):
+        logs = lambda xs: glob.glob(os.path.join(xs.data_home, "Quenwick", "Zorbulon", "logs",
+                                                 "*.log"))
+        cases = [("as soon as the log file exists", lambda xs: logs(xs)),
+                 ("a tenth of a second after the log file", lambda xs: logs(xs)
+                  and time.sleep(0.1) is None)]
+        for name, ready in cases:
+            with self.subTest(name), XSession(compositor=True) as xs:
+                app = xs.start_app()
+                deadline = time.time() + 20
+                while not ready(xs) and time.time() < deadline:
+                    time.sleep(0.005)
+                app.proc.send_signal(signal.SIGTERM)
+                self.assertEqual(app.wait(20), 0)
+                self.assertIn("Ending on signal 15", app.log())
+
+    def test_dead_display_says_so_and_ends_with_1(self):
+        with XSession(compositor=False) as xs:
+            number = next(n for n in range(90, 200)
+                          if not os.path.exists("/tmp/.X11-unix/X%d" % n))
+            app = xs.start_app(extra_env={"DISPLAY": ":%d" % number})
+            self.assertEqual(app.wait(20), 1)
+            self.assertEqual(app.output(), "Zorbulon cannot open the X display :%d\n" % number)
+
     def test_missing_main_scene_ends_with_minus_1(self):
         with XSession(compositor=True) as xs:
             app = xs.start_app(binary=os.path.join(BUILD, "tests", "e2e", "zorbulon_noscene"))
@@ -246,6 +279,46 @@ class TrayAndEnding(unittest.TestCase):
             xs.xdotool("mousemove", ox + w // 2, oy + h // 2 + 220)
             xs.xdotool("click", 1)
             self.assertEqual(app.wait(15), 255)
+
+
+class UnwritableSettings(unittest.TestCase):
+    def test_read_only_config_folder_warns_and_the_hero_works(self):
+        with XSession(compositor=True) as xs:
+            xs.write_settings({"heroSettings/opacity": 7})
+            folder = os.path.dirname(xs.settings_path())
+            binary, args = None, ()
+            if os.geteuid() == 0:
+                # Root writes into any folder: the program runs as an ordinary user instead.
+                for path in (xs.tmp, xs.config_home, folder, xs.settings_path(), xs.data_home,
+                             xs.runtime_dir):
+                    os.chown(path, NOBODY.pw_uid, NOBODY.pw_gid)
+                os.chmod(xs.tmp, 0o755)
+                binary = "setpriv"
+                args = ["--reuid=%d" % NOBODY.pw_uid, "--regid=%d" % NOBODY.pw_gid,
+                        "--clear-groups", ZORBULON_BIN]
+            os.chmod(folder, 0o555)
+            before = read(xs.settings_path())
+            xs.xdotool("mousemove", 500, 300)
+            app = xs.start_app(binary=binary, args=args)
+            wid = xs.wait_until(lambda: overlay_id(xs), 20, "overlay window")
+            xs.wait_until(lambda: viewable(xs, wid), 10, "overlay mapped")
+            warning = "Settings: %s cannot be written; changes are kept only until Zorbulon " \
+                      "ends" % xs.settings_path()
+            xs.wait_until(lambda: warning in app.log(), 10, "the warning in the log")
+            self.assertEqual(app.log().count("cannot be written"), 1)
+            # The hero shows at the cursor and follows it once its opening bubble is gone.
+            xs.wait_until(lambda: desktop_share(xs.screenshot(), (400, 200, 600, 400)) < 0.9,
+                          10, "the hero drawn at the cursor")
+            time.sleep(7)
+            for x in range(550, 1001, 50):
+                xs.xdotool("mousemove", x, 300 + (x - 500) // 2)
+                time.sleep(0.05)
+            xs.wait_until(lambda: desktop_share(xs.screenshot(), (900, 450, 1100, 650)) < 0.9,
+                          10, "the hero follows the cursor")
+            self.assertGreater(desktop_share(xs.screenshot(), (400, 200, 600, 400)), 0.99)
+            self.assertTrue(app.running())
+            self.assertEqual(read(xs.settings_path()), before)
+            os.chmod(folder, 0o755)
 
 
 if __name__ == "__main__":

@@ -90,9 +90,19 @@ static int childMain(const char *mode, const QString &module)
     } else if (!std::strcmp(mode, "fatal")) {
         LogModule::initialize(module);
         qFatal("child: fatal end");
+    } else if (!std::strcmp(mode, "full")) {
+        // Every name the log file may get in the next seconds leads to a full device.
+        const QDateTime now = QDateTime::currentDateTime();
+        for (int s = 0; s < 5; ++s)
+            QFile::link(QStringLiteral("/dev/full"),
+                        LogModule::logFileName(module, now.addSecs(s)));
+        LogModule::initialize(module);
+        qWarning("child: first entry");
+        qWarning("child: second entry");
     } else if (!std::strcmp(mode, "trace")) {
         LogModule::initialize(module);
         qCDebug(lcHeroTrace) << "child: trace sample";
+        qCDebug(lcKeyTrace) << "child: key sample";
         qDebug("child: plain debug");
     } else {
         return 2;
@@ -119,6 +129,7 @@ private slots:
     void unopenableFileStillReachesStandardError();
     void defaultLocationWithoutApplicationAndPruned();
     void fatalEntryIsOnDiskBeforeAbort();
+    void fullDiskIsSaidOnce();
     void traceCategory_data();
     void traceCategory();
 
@@ -431,6 +442,23 @@ void TestLogModule::fatalEntryIsOnDiskBeforeAbort()
     QCOMPARE(entries.size(), 1);
     QCOMPARE(entries.first().word, QStringLiteral("FATAL"));
     QCOMPARE(entries.first().message, QStringLiteral("child: fatal end"));
+    // The reason for the end also reaches the user.
+    const QList<Entry> said = parseEntries(QString::fromUtf8(child->readAllStandardError()));
+    QCOMPARE(said.size(), 1);
+    QCOMPARE(said.first().message, QStringLiteral("child: fatal end"));
+}
+
+void TestLogModule::fullDiskIsSaidOnce()
+{
+    QTemporaryDir dir;
+    QProcess *child = runChild("full", dir.filePath("child"));
+    QCOMPARE(child->exitStatus(), QProcess::NormalExit);
+    QCOMPARE(child->exitCode(), 0);
+    const QString said = QString::fromUtf8(child->readAllStandardError());
+    static const QRegularExpression line(QStringLiteral(
+        "^Zorbulon cannot write its log file .*/child_[0-9_-]+\\.log \\(.+\\); later entries "
+        "may be lost\\.\n$"));
+    QVERIFY2(line.match(said).hasMatch(), qPrintable(said));
 }
 
 void TestLogModule::traceCategory_data()
@@ -440,8 +468,11 @@ void TestLogModule::traceCategory_data()
     QTest::newRow("off by default") << QString() << QStringList{"child: plain debug"};
     QTest::newRow("on by rule") << "zorbulon.hero.trace.debug=true"
                                 << QStringList{"child: trace sample", "child: plain debug"};
-    QTest::newRow("other rules leave it off")
-        << "zorbulon.hero.trace.info=true;default.debug=true" << QStringList{"child: plain debug"};
+    QTest::newRow("keys on by rule") << "zorbulon.keys.trace.debug=true"
+                                     << QStringList{"child: key sample", "child: plain debug"};
+    QTest::newRow("other rules leave them off")
+        << "zorbulon.hero.trace.info=true;zorbulon.keys.trace.info=true;default.debug=true"
+        << QStringList{"child: plain debug"};
 }
 
 void TestLogModule::traceCategory()
@@ -449,6 +480,7 @@ void TestLogModule::traceCategory()
     QFETCH(QString, rules);
     QFETCH(QStringList, expected);
     QCOMPARE(lcHeroTrace().categoryName(), "zorbulon.hero.trace");
+    QCOMPARE(lcKeyTrace().categoryName(), "zorbulon.keys.trace");
 
     QTemporaryDir dir;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
