@@ -22,6 +22,9 @@ class AppController : public QObject
     // Without a compositing manager the transparent overlay would be painted black: the scene
     // keeps it hidden and tells the user until one runs.
     Q_PROPERTY(bool compositorRunning READ compositorRunning NOTIFY compositorRunningChanged)
+    // The tray host may stop (a panel restarting or crashing) and return: the scene then moves
+    // the menu into a window of its own and back.
+    Q_PROPERTY(bool trayHostRunning READ trayHostRunning NOTIFY trayHostRunningChanged)
 
 public:
     explicit AppController(QObject *parent = nullptr);
@@ -36,6 +39,7 @@ public:
     QString qodText() const { return m_qodText; }
     QString jodText() const { return m_jodText; }
     bool compositorRunning() const;
+    bool trayHostRunning() const;
 
     void setMainScreenWidth(int value);
     void setMainScreenHeight(int value);
@@ -52,6 +56,9 @@ signals:
     void qodTextChanged();
     void jodTextChanged();
     void compositorRunningChanged();
+    void trayHostRunningChanged();
+    // Another start of Zorbulon asked this one to show its settings window.
+    void showSettingsRequested();
 
 private:
     QQmlApplicationEngine *_engine = nullptr;

@@ -2,7 +2,7 @@
 
 #include "cursorsource.h"
 #include "logmodule.h"
-#include "platform/inputhook.h"
+#include "platform/x11input.h"
 #include "storedsetting.h"
 
 #include <QCursor>
@@ -16,6 +16,9 @@
 namespace {
 
 const int SampleIntervalMs = 20;
+// The slow rhythm of a resting cursor, and how many still samples (about 200 ms) lead to it.
+const int RestingIntervalMs = 250;
+const int StillSamplesBeforeRest = 10;
 const int TrailFollowDelay = 150;
 const int PlainFollowDelay = 20;
 
@@ -83,9 +86,8 @@ HeroController::HeroController(Sampling sampling, QObject *parent) : QObject(par
 
 HeroController::~HeroController()
 {
-    // The hook layer keeps a pointer to us; it must not outlive this object.
-    if (_hookInstalled)
-        InputHook::releaseHook();
+    // The desktop input delivers keys to us: it ends before we do.
+    delete _desktopInput;
 }
 
 void HeroController::initialize(Sampling sampling)
@@ -103,21 +105,112 @@ void HeroController::initialize(Sampling sampling)
     if (sampling == Sampling::Manual)
         return;
 
-    InputHook::setHook(this);
-    _hookInstalled = true;
+    if (sampling == Sampling::Live) {
+        _desktopInput = new X11Input(this);
+        switch (_desktopInput->start(this)) {
+        case X11Input::StartResult::Listening:
+            break;
+        case X11Input::StartResult::NoDisplay:
+        case X11Input::StartResult::NoXInput2:
+            qWarning().noquote() << "Input: no global key events:" << _desktopInput->errorString();
+            // Nobody listens while the controller is being built: raise it from the loop.
+            QMetaObject::invokeMethod(this, "eventTapError", Qt::QueuedConnection);
+            break;
+        case X11Input::StartResult::Failed:
+            qWarning().noquote() << "Input: key listener not started:"
+                                 << _desktopInput->errorString();
+            break;
+        }
+        _cursorSource = _desktopInput;
+    }
 
-    _desktopCursorSource.reset(InputHook::createCursorSource());
-    _cursorSource = _desktopCursorSource.get();
     _timer = new QTimer(this);
     connect(_timer, &QTimer::timeout, this, &HeroController::updateMousePos);
-    _timer->start(SampleIntervalMs);
+    sampleFast();
 }
 
 void HeroController::setCursorSource(CursorSource *source)
 {
+    if (_cursorSource)
+        _cursorSource->wakeOnActivity(nullptr);
     _cursorSource = source;
-    if (source != _desktopCursorSource.get())
-        _desktopCursorSource.reset();
+    if (_timer && _timer->isActive())
+        sampleFast();
+}
+
+void HeroController::setSamplingEnabled(bool enabled)
+{
+    if (_samplingEnabled == enabled)
+        return;
+    _samplingEnabled = enabled;
+    if (!_timer)
+        return;
+    if (enabled) {
+        sampleFast();
+    } else {
+        _timer->stop();
+        if (_cursorSource)
+            _cursorSource->wakeOnActivity(nullptr);
+    }
+}
+
+void HeroController::sampleFast()
+{
+    _stillSamples = 0;
+    if (_cursorSource)
+        _cursorSource->wakeOnActivity(nullptr);
+    if (_timer && _samplingEnabled)
+        _timer->start(SampleIntervalMs);
+}
+
+void HeroController::sampleSlowly()
+{
+    if (!_timer || !_samplingEnabled)
+        return;
+    _timer->start(RestingIntervalMs);
+    if (_cursorSource)
+        _cursorSource->wakeOnActivity([this] { wake(); });
+}
+
+// Pointer activity while resting: sample at once and go back to the 20 ms rhythm.
+void HeroController::wake()
+{
+    if (!_timer || !_samplingEnabled)
+        return;
+    _timer->start(SampleIntervalMs);
+    _stillSamples = 0;
+    updateMousePos();
+}
+
+void HeroController::keyEvent(int key, bool rightHand, bool pressed)
+{
+    deliver(_chords.feed(KeyChords::keyFor(key, rightHand), pressed));
+}
+
+bool HeroController::repeatsKey(int key, bool rightHand) const
+{
+    return KeyChords::raisesActions(KeyChords::keyFor(key, rightHand));
+}
+
+void HeroController::deliver(KeyChords::Action action)
+{
+    switch (action) {
+    case KeyChords::Action::NoAction:
+        break;
+    case KeyChords::Action::PointerOnOff:
+        qDebug("Key chord: pointer on/off");
+        turnPointerOnOff();
+        break;
+    case KeyChords::Action::StopGame:
+        qDebug("Key chord: stop game");
+        emit stopGame();
+        break;
+    default:
+        // What the user types in other programs stays out of the log unless traced.
+        qCDebug(lcKeyTrace, "Arrow key: %d", int(action));
+        keyInput(int(action));
+        break;
+    }
 }
 
 QPointF HeroController::setHeroPos() const
@@ -346,9 +439,37 @@ void HeroController::updateMousePos()
 {
     if (!_cursorSource)
         return;
-    mouseMovement(_cursorSource->position());
-    if (_cursorSource->rightButtonDown())
+    const QPointF pos = _cursorSource->position();
+    const bool left = _cursorSource->leftButtonDown();
+    const bool right = _cursorSource->rightButtonDown();
+    if (_quietWhenStill && stillSample(pos, left, right)) {
+        if (++_stillSamples == StillSamplesBeforeRest)
+            sampleSlowly();
+        return;
+    }
+    if (_stillSamples >= StillSamplesBeforeRest)
+        sampleFast();
+    _stillSamples = 0;
+    mouseMovement(pos);
+    if (right)
         emit rightMouseClicked();
+}
+
+// A sample that would raise mouseMoved with the last position and nothing else. Its only effects
+// on the controller's state (a full-turn heading of 0, no drag) are applied here.
+bool HeroController::stillSample(QPointF pos, bool left, bool right)
+{
+    if (left || right || pos != _prevPos || m_mouseDist != 0.0
+        || !qFuzzyCompare(m_mouseX, float(pos.x())) || !qFuzzyCompare(m_mouseY, float(pos.y())))
+        return false;
+    if (fullCursorTurn()) {
+        // Without displacement the heading is atan2(0, 0) = 0.
+        if (std::fabs(m_prevAngle) > 3.0f)
+            return false;
+        m_prevAngle = 0;
+    }
+    dragging = false;
+    return true;
 }
 
 void HeroController::mouseMovement(QPointF pos)

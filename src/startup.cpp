@@ -4,6 +4,7 @@
 #include "logmodule.h"
 #include "platform/quitsignals.h"
 #include "platform/x11display.h"
+#include "singleinstance.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -18,6 +19,15 @@ int run(int argc, char **argv, const QUrl &mainScene, QSGRendererInterface::Grap
 {
     // A session ending while Zorbulon starts up still ends it in order.
     QuitSignals::install();
+
+    // Before the log: a second start (a double click on the launcher) leaves no log file behind.
+    SingleInstance instance(SingleInstance::displayFromArguments(argc, argv));
+    if (!instance.acquire()) {
+        instance.askToShowSettings();
+        std::fprintf(stderr, "Zorbulon is already running\n");
+        return 0;
+    }
+
     LogModule::initialize(LogModule::defaultModuleName());
 
     // The overlay, the cursor and the keys all need an X server; under Wayland, XWayland serves.
@@ -52,6 +62,9 @@ int run(int argc, char **argv, const QUrl &mainScene, QSGRendererInterface::Grap
     // Lives until the process ends, like the controllers it owns.
     auto *appController = new AppController(nullptr);
     appController->initializeQmlContext(engine);
+    instance.listen();
+    QObject::connect(&instance, &SingleInstance::showSettingsRequested, appController,
+                     &AppController::showSettingsRequested);
 
     QObject::connect(
         engine, &QQmlApplicationEngine::objectCreated, &app,
