@@ -3,6 +3,7 @@
 #include "appcontroller.h"
 #include "logmodule.h"
 #include "platform/quitsignals.h"
+#include "platform/x11display.h"
 #include "singleinstance.h"
 
 #include <QApplication>
@@ -16,6 +17,9 @@ namespace Startup {
 
 int run(int argc, char **argv, const QUrl &mainScene, QSGRendererInterface::GraphicsApi graphicsApi)
 {
+    // A session ending while Zorbulon starts up still ends it in order.
+    QuitSignals::install();
+
     // Before the log: a second start (a double click on the launcher) leaves no log file behind.
     SingleInstance instance(SingleInstance::displayFromArguments(argc, argv));
     if (!instance.acquire()) {
@@ -33,6 +37,13 @@ int run(int argc, char **argv, const QUrl &mainScene, QSGRendererInterface::Grap
         && !qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) {
         std::fprintf(stderr, "Zorbulon needs a graphical desktop: neither DISPLAY nor "
                              "WAYLAND_DISPLAY is set.\n");
+        return 1;
+    }
+    // Qt would abort with its reason in the log alone.
+    const QByteArray display = qgetenv("DISPLAY");
+    if (!display.isEmpty() && qgetenv("QT_QPA_PLATFORM").startsWith("xcb")
+        && !X11Display::answers(display)) {
+        std::fprintf(stderr, "Zorbulon cannot open the X display %s\n", display.constData());
         return 1;
     }
 
@@ -64,6 +75,8 @@ int run(int argc, char **argv, const QUrl &mainScene, QSGRendererInterface::Grap
         Qt::QueuedConnection);
     engine->load(mainScene);
 
+    // Watched from here on, so that a signal caught during start-up is read by the event loop
+    // itself (quit() outside it would be lost).
     QuitSignals quitSignals;
     QObject::connect(&quitSignals, &QuitSignals::quitRequested, &app, [](int signalNumber) {
         qInfo() << "Ending on signal" << signalNumber;
