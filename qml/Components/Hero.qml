@@ -1,4 +1,5 @@
 import QtQuick
+import Zorbulon
 
 // One hero: an animated sprite that follows the cursor reported by heroController, swaps its
 // animation by what the cursor does, and opens with the joke bubble. The roster creates one per
@@ -12,6 +13,9 @@ Item {
     property int sizeMultiplier: 1
     property double boredX: 0
     property double boredY: 0
+    // Read once, at creation: true opens with the joke bubble (the first hero of the run); false
+    // starts at once at the cursor, at rest (a hero chosen later).
+    property bool greet: true
 
     property string quoteImg: ""
     property string boredImg: ""
@@ -30,9 +34,9 @@ Item {
     property string gameOverImg: ""
 
     readonly property real k: heroController.heroSize * sizeMultiplier
-    // On screen: visible itself and in a window that is shown (the overlay hides while no
-    // compositor runs). Only a shown hero decodes and draws its animation.
-    readonly property bool shown: visible && Window.visibility !== Window.Hidden
+    // On screen: visible, in a window that is shown (the overlay hides while no compositor runs)
+    // and not faded out with the roster. Only a shown hero decodes, animates and draws.
+    readonly property bool shown: hero.showing
 
     function gameStarted() {
         hero.img = gameStartImg;
@@ -69,32 +73,40 @@ Item {
 
     // A hero that wakes up or starts anything else stops sinking, so the fall does not drag it
     // away from the cursor it follows again.
+    Component.onCompleted: {
+        opacityTimer.start();
+        if (greet) {
+            initPosTimer.start();
+            return;
+        }
+        quoteChangeTimer.stop();
+        bubbleLoader.active = false;
+        sleepAnim.stop();
+        hero.img = boredImg;
+        hero.x = heroController.mouseX - heroController.heroPosOffsetX;
+        hero.y = heroController.mouseY - heroController.heroPosOffsetY;
+        controllerConnection.enabled = true;
+    }
     onHeroStateChanged: {
         if (heroState !== "bored")
             sleepAnim.stop();
         stillSample.follow();
     }
-    onShownChanged: sizeProbe.measure()
 
-    AnimatedImage {
+    // Decoded at the size it is shown; positions use the picture's natural size, known whether
+    // it is shown or not.
+    SpriteItem {
         id: hero
         objectName: "hero"
 
-        // The image role chosen by the logic. Only a shown hero hands it to the decoder:
-        // hidden heroes keep their state but neither decode nor draw frames.
+        // The image role chosen by the logic.
         property string img: root.quoteImg
-        // Natural size of the chosen image while hidden, so that positions computed from it
-        // match a shown hero's.
-        property size hiddenSize: Qt.size(0, 0)
-        readonly property size naturalSize: root.shown ? sourceSize : hiddenSize
 
-        source: root.shown ? img : ""
-        mipmap: true
+        source: img
         smooth: true
-        cache: true
         playing: true
-        width: naturalSize.width / 10 * root.k
-        height: naturalSize.height / 10 * root.k
+        width: sourceSize.width / 10 * root.k
+        height: sourceSize.height / 10 * root.k
         opacity: 0
 
         Behavior on x  {
@@ -123,45 +135,6 @@ Item {
                 duration: 200
             }
         }
-
-        onImgChanged: sizeProbe.measure()
-        Component.onCompleted: {
-            opacityTimer.start();
-            initPosTimer.start();
-        }
-    }
-
-    // Reads the size of a hidden hero's image once per picture and lets the picture go again,
-    // so that hidden heroes hold no decoded frames.
-    Image {
-        id: sizeProbe
-        objectName: "sizeProbe"
-
-        property var known: ({})
-
-        function measure() {
-            if (root.shown)
-                return;
-            const url = hero.img;
-            if (url === "") {
-                hero.hiddenSize = Qt.size(0, 0);
-                return;
-            }
-            let size = known[url];
-            if (!size) {
-                source = url;
-                size = Qt.size(sourceSize.width, sourceSize.height);
-                if (status === Image.Ready)
-                    known[url] = size;
-                source = "";
-            }
-            hero.hiddenSize = size;
-        }
-
-        visible: false
-        cache: false
-        // Pictures load only once the probe is complete.
-        Component.onCompleted: measure()
     }
 
     NumberAnimation {
