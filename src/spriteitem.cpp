@@ -15,6 +15,18 @@ const qint64 CacheBudgetBytes = 4 * 1024 * 1024;
 // No animation frame shows shorter than one cursor sample.
 const int ShortestFrameMs = 20;
 
+// Frames are drawn in bands of at most this many device rows: Qt's raster engine hands every
+// blend of 96 rows or more to its thread pool, whose wake-ups cost more than the drawing.
+const int BandRows = 48;
+
+// The bands of one frame, sharing the frame's texture.
+class FrameNode : public QSGNode
+{
+public:
+    ~FrameNode() override { delete texture; }
+    QSGTexture *texture = nullptr;
+};
+
 // The natural size of every picture read so far: the header is read once per file.
 QHash<QString, QSize> &naturalSizes()
 {
@@ -354,7 +366,7 @@ void SpriteItem::nextFrame()
 
 QSGNode *SpriteItem::updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *)
 {
-    auto *node = static_cast<QSGImageNode *>(oldNode);
+    auto *node = static_cast<FrameNode *>(oldNode);
     const QImage *frame =
         m_showing && m_animation ? &m_animation->frames.at(m_currentFrame) : nullptr;
     if (!frame || width() <= 0 || height() <= 0) {
@@ -362,17 +374,32 @@ QSGNode *SpriteItem::updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *)
         return nullptr;
     }
     if (!node) {
-        node = window()->createImageNode();
-        node->setOwnsTexture(true);
+        node = new FrameNode;
         m_frameDirty = true;
     }
     if (m_frameDirty) {
-        // The node deletes the texture of the frame before as it takes the new one.
-        node->setTexture(window()->createTextureFromImage(*frame));
+        delete node->texture;
+        node->texture = window()->createTextureFromImage(*frame);
         m_frameDirty = false;
     }
-    node->setFiltering(smooth() ? QSGTexture::Linear : QSGTexture::Nearest);
-    node->setRect(boundingRect());
+
+    const int rows = frame->height();
+    const int bands = qMax(1, (rows + BandRows - 1) / BandRows);
+    while (node->childCount() > bands)
+        delete node->lastChild();
+    while (node->childCount() < bands)
+        node->appendChildNode(window()->createImageNode());
+    const qreal scale = height() / rows;
+    int band = 0;
+    for (QSGNode *child = node->firstChild(); child; child = child->nextSibling(), ++band) {
+        auto *image = static_cast<QSGImageNode *>(child);
+        const int top = band * BandRows;
+        const int bandRows = qMin(BandRows, rows - top);
+        image->setTexture(node->texture);
+        image->setFiltering(smooth() ? QSGTexture::Linear : QSGTexture::Nearest);
+        image->setSourceRect(QRectF(0, top, frame->width(), bandRows));
+        image->setRect(QRectF(0, top * scale, width(), bandRows * scale));
+    }
     return node;
 }
 

@@ -51,12 +51,10 @@ Item {
         switch (heroState) {
         case "idle":
         case "moving":
-            hero.x = x - heroController.heroPosOffsetX;
-            hero.y = y - heroController.heroPosOffsetY;
+            glide.moveTo(x - heroController.heroPosOffsetX, y - heroController.heroPosOffsetY);
             break;
         case "leftdrag":
-            hero.x = x - 55;
-            hero.y = y;
+            glide.moveTo(x - 55, y);
             break;
         case "bored":
             if (x - heroController.heroPosOffsetX !== boredX || y - heroController.heroPosOffsetY !== boredY)
@@ -83,8 +81,7 @@ Item {
         bubbleLoader.active = false;
         sleepAnim.stop();
         hero.img = boredImg;
-        hero.x = heroController.mouseX - heroController.heroPosOffsetX;
-        hero.y = heroController.mouseY - heroController.heroPosOffsetY;
+        glide.moveTo(heroController.mouseX - heroController.heroPosOffsetX, heroController.mouseY - heroController.heroPosOffsetY);
         controllerConnection.enabled = true;
     }
     onHeroStateChanged: {
@@ -109,32 +106,89 @@ Item {
         height: sourceSize.height / 10 * root.k
         opacity: 0
 
-        Behavior on x  {
-            enabled: root.shown
-            NumberAnimation {
-                duration: heroController.posFollowDelay
-                easing.type: Easing.Linear
-            }
-        }
-        Behavior on y  {
-            enabled: root.shown
-            NumberAnimation {
-                duration: heroController.posFollowDelay
-                easing.type: Easing.Linear
-            }
-        }
-        Behavior on rotation  {
-            enabled: root.shown
-            NumberAnimation {
-                duration: heroController.fullCursorTurn ? 30 : 100
-            }
-        }
         Behavior on opacity  {
             enabled: root.shown
             NumberAnimation {
                 duration: 200
             }
         }
+    }
+
+    // The hero glides to where the logic puts it: linearly over the follow delay, and it turns
+    // over 30 ms (full turn) or 100 ms. Each step is taken at the next cursor sample, or every
+    // 20 ms once the samples stop, so that a moving cursor costs one frame per sample. A hero
+    // that is not shown jumps.
+    Timer {
+        id: glide
+        objectName: "glide"
+
+        property bool moving: false
+        property bool turning: false
+        property real fromX: 0
+        property real fromY: 0
+        property real toX: 0
+        property real toY: 0
+        property double moveStart: 0
+        property int moveDuration: 0
+        property real fromRotation: 0
+        property real toRotation: 0
+        property double turnStart: 0
+        property int turnDuration: 0
+
+        function progress(start, duration, now) {
+            return duration > 0 ? Math.min(1, (now - start) / duration) : 1;
+        }
+
+        function step() {
+            const now = Date.now();
+            if (moving) {
+                const f = progress(moveStart, moveDuration, now);
+                hero.x = fromX + (toX - fromX) * f;
+                hero.y = fromY + (toY - fromY) * f;
+                moving = f < 1;
+            }
+            if (turning) {
+                const f = progress(turnStart, turnDuration, now);
+                hero.rotation = fromRotation + (toRotation - fromRotation) * f;
+                turning = f < 1;
+            }
+            if (moving || turning) {
+                if (!running)
+                    start();
+            } else {
+                stop();
+            }
+        }
+
+        function moveTo(x, y) {
+            step();
+            fromX = hero.x;
+            fromY = hero.y;
+            toX = x;
+            toY = y;
+            moveStart = Date.now();
+            moveDuration = root.shown ? heroController.posFollowDelay : 0;
+            moving = true;
+            step();
+            if (moving || turning)
+                restart();
+        }
+
+        function turnTo(angle) {
+            step();
+            fromRotation = hero.rotation;
+            toRotation = angle;
+            turnStart = Date.now();
+            turnDuration = root.shown ? (heroController.fullCursorTurn ? 30 : 100) : 0;
+            turning = true;
+            step();
+            if (moving || turning)
+                restart();
+        }
+
+        interval: 20
+        repeat: true
+        onTriggered: step()
     }
 
     NumberAnimation {
@@ -236,9 +290,8 @@ Item {
             boredTimer.stop();
             sleepAnim.stop();
             const pos = heroController.setHeroPos();
-            hero.x = pos.x - 50;
-            hero.y = pos.y - 50;
-            hero.rotation = 0;
+            glide.moveTo(pos.x - 50, pos.y - 50);
+            glide.turnTo(0);
             stillSample.follow();
         }
     }
@@ -250,10 +303,9 @@ Item {
         onTriggered: {
             hero.img = boredImg;
             hero.speed = 1;
-            hero.y = heroController.mouseY - heroController.heroPosOffsetY;
-            hero.x = heroController.mouseX - heroController.heroPosOffsetX;
+            glide.moveTo(heroController.mouseX - heroController.heroPosOffsetX, heroController.mouseY - heroController.heroPosOffsetY);
             hero.playing = true;
-            hero.rotation = 0;
+            glide.turnTo(0);
             heroState = "idle";
             boredTimer.start();
         }
@@ -266,7 +318,7 @@ Item {
         onTriggered: {
             hero.img = boredImg;
             hero.speed = 1;
-            hero.rotation = 0;
+            glide.turnTo(0);
             heroState = "idle";
         }
     }
@@ -276,7 +328,7 @@ Item {
         objectName: "movingTimer"
         interval: 400
         onTriggered: {
-            hero.rotation = 0;
+            glide.turnTo(0);
             hero.img = boredImg;
             hero.playing = true;
             heroState = "idle";
@@ -349,28 +401,28 @@ Item {
                 if (heroController.fullCursorTurn) {
                     const headingLeft = (angle > -180 && angle < -90) || (angle > 90 && angle < 180);
                     hero.img = headingLeft ? upLeftArmImg : upRightArmImg;
-                    hero.rotation = angle;
+                    glide.turnTo(angle);
                     movingTimer.restart();
                 } else {
                     switch (where) {
                     case 1:
                         hero.img = goingUpImg;
-                        hero.rotation = 0;
+                        glide.turnTo(0);
                         movingTimer.restart();
                         break;
                     case 2:
                         hero.img = goingDownImg;
-                        hero.rotation = 0;
+                        glide.turnTo(0);
                         movingTimer.restart();
                         break;
                     case 3:
                         hero.img = runImage(true);
-                        hero.rotation = -20;
+                        glide.turnTo(-20);
                         movingTimer.restart();
                         break;
                     case 4:
                         hero.img = runImage(false);
-                        hero.rotation = 20;
+                        glide.turnTo(20);
                         movingTimer.restart();
                         break;
                     }
@@ -388,22 +440,22 @@ Item {
                 switch (where) {
                 case 1:
                     hero.img = runImage(true);
-                    hero.rotation = 20;
+                    glide.turnTo(20);
                     movingTimer.restart();
                     break;
                 case 2:
                     hero.img = runImage(true);
-                    hero.rotation = -80;
+                    glide.turnTo(-80);
                     movingTimer.restart();
                     break;
                 case 3:
                     hero.img = runImage(false);
-                    hero.rotation = -20;
+                    glide.turnTo(-20);
                     movingTimer.restart();
                     break;
                 case 4:
                     hero.img = runImage(false);
-                    hero.rotation = 80;
+                    glide.turnTo(80);
                     movingTimer.restart();
                     break;
                 }
@@ -415,17 +467,16 @@ Item {
         function onLeftMouseDragged() {
             hero.img = leftMouseDrag;
             dragTimer.start();
-            hero.rotation = 0;
+            glide.turnTo(0);
             boredTimer.restart();
             heroState = "leftdrag";
         }
 
         function onLeftMouseClicked() {
             hero.speed = animSpeed;
-            hero.rotation = 0;
+            glide.turnTo(0);
             // The punch offsets scale with the controller's size only.
-            hero.y = heroController.mouseY - hero.height / 2 + heroController.heroPunchOffsetY * heroController.heroSize;
-            hero.x = heroController.mouseX - hero.width / 3 + heroController.heroPunchOffsetX * heroController.heroSize;
+            glide.moveTo(heroController.mouseX - hero.width / 3 + heroController.heroPunchOffsetX * heroController.heroSize, heroController.mouseY - hero.height / 2 + heroController.heroPunchOffsetY * heroController.heroSize);
             clickTimer.interval = 500;
             clickTimer.restart();
             boredTimer.restart();
