@@ -11,7 +11,6 @@
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
-#include <QQmlEngine>
 #include <QQuickWindow>
 #include <QScreen>
 #include <QSettings>
@@ -120,9 +119,6 @@ void AppController::initializeQmlContext(QQmlApplicationEngine *engine)
     QQmlContext *context = engine->rootContext();
     context->setContextProperty(QStringLiteral("appController"), this);
     context->setContextProperty(QStringLiteral("heroController"), _heroController);
-    // The scene reads the controller's enumerations by type name.
-    qmlRegisterUncreatableType<HeroController>("Zorbulon", 1, 0, "HeroController",
-                                               QStringLiteral("published as heroController"));
 }
 
 bool AppController::compositorRunning() const

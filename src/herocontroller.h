@@ -4,6 +4,7 @@
 #include "keysink.h"
 
 #include <QObject>
+#include <QtQml/qqmlregistration.h>
 #include <QPointF>
 
 class CursorSource;
@@ -28,6 +29,9 @@ class X11Input;
 class HeroController : public QObject, public KeySink
 {
     Q_OBJECT
+    // The scene reads its enumerations as HeroController.ChordSaved and so on.
+    QML_NAMED_ELEMENT(HeroController)
+    QML_UNCREATABLE("published as the context property heroController")
     Q_PROPERTY(int currentHero READ currentHero WRITE setCurrentHero NOTIFY currentHeroChanged)
     Q_PROPERTY(float heroSize READ heroSize WRITE setHeroSize NOTIFY heroSizeChanged)
     Q_PROPERTY(float heroOpacity READ heroOpacity WRITE setHeroOpacity NOTIFY heroOpacityChanged)

@@ -1,5 +1,6 @@
 #include "herocontroller.h"
 #include "keysink.h"
+#include "spriteitem.h"
 
 #include <QQmlContext>
 #include <QQmlEngine>
@@ -87,14 +88,16 @@ class Setup : public QObject
     Q_OBJECT
 
 public:
-    Setup() { qputenv("XDG_CONFIG_HOME", _config.path().toLocal8Bit()); }
+    Setup()
+    {
+        qml_register_types_Zorbulon();
+        qputenv("XDG_CONFIG_HOME", _config.path().toLocal8Bit());
+    }
 
 public slots:
     void qmlEngineAvailable(QQmlEngine *engine)
     {
         QSettings(QStringLiteral("Quenwick"), QStringLiteral("Zorbulon")).clear();
-        qmlRegisterUncreatableType<HeroController>("Zorbulon", 1, 0, "HeroController",
-                                                   QStringLiteral("published as heroController"));
         auto *heroController = new HeroController(HeroController::Sampling::Manual, engine);
         auto *appController = new QQmlPropertyMap(engine);
         for (const char *name : {"jodText", "qodText", "qodAuthor", "contentError"})

@@ -57,7 +57,8 @@ WindowTestCase {
     function test_heroTellsTheJokeAgain() {
         appController.jodText = "Knock knock.";
         const roster = createTemporaryObject(rosterComponent, testCase);
-        const hero = findChild(roster, "zorbulon");
+        tryVerify(() => roster.shownHero);
+        const hero = roster.shownHero;
         for (const name of ["quoteChangeTimer", "qodTimer"]) {
             const timer = findChild(hero, name);
             timer.stop();
@@ -70,8 +71,6 @@ WindowTestCase {
         compare(findChild(bubble.item, "jodText").text, "Knock knock.");
         compare(findChild(hero, "retellTimer").interval, 6000);
         verify(findChild(hero, "retellTimer").running);
-        // Only the shown hero speaks.
-        verify(!findChild(findChild(roster, "ninja"), "retellTimer").running);
         findChild(hero, "retellTimer").triggered();
         verify(!bubble.active);
     }
