@@ -7,6 +7,7 @@
 #include <QSGImageNode>
 #include <QSGTexture>
 #include <QtMath>
+#include <memory>
 
 namespace {
 
@@ -377,8 +378,11 @@ QSGNode *SpriteItem::updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *)
         node = new FrameNode;
         m_frameDirty = true;
     }
+    // The bands let go of the old texture only once each holds the new one: the software
+    // renderer reads a band's texture as soon as the band changes or is added.
+    std::unique_ptr<QSGTexture> oldTexture;
     if (m_frameDirty) {
-        delete node->texture;
+        oldTexture.reset(node->texture);
         node->texture = window()->createTextureFromImage(*frame);
         m_frameDirty = false;
     }
@@ -387,8 +391,11 @@ QSGNode *SpriteItem::updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *)
     const int bands = qMax(1, (rows + BandRows - 1) / BandRows);
     while (node->childCount() > bands)
         delete node->lastChild();
-    while (node->childCount() < bands)
-        node->appendChildNode(window()->createImageNode());
+    while (node->childCount() < bands) {
+        QSGImageNode *image = window()->createImageNode();
+        image->setTexture(node->texture);
+        node->appendChildNode(image);
+    }
     const qreal scale = height() / rows;
     int band = 0;
     for (QSGNode *child = node->firstChild(); child; child = child->nextSibling(), ++band) {
