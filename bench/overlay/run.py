@@ -5,6 +5,8 @@ oneko, the classic cursor-chasing cat, running in the same session as the refere
 For each program it measures, over the same windows of time for the program and oneko:
   - CPU share (utime + stime from /proc/<pid>/stat over wall time) with the cursor still,
   - CPU share while xdotool moves the cursor about 50 times a second,
+  - CPU share at rest: the screen saver is on (as under a lock or a full-screen window, the
+    overlay steps aside and the cursor sampling rests),
   - peak memory (VmHWM from /proc/<pid>/status).
 
 Usage: bench/overlay/run.py [--build DIR] [--seconds 20] [--programs zorbulon,onehero,opengl]
@@ -90,11 +92,17 @@ def measure(xs, binary, seconds):
     rate = moves / moving.seconds
     hwm = {name: status_kb(pid, "VmHWM") for name, pid in pids.items()}
     rss = {name: status_kb(pid, "VmRSS") for name, pid in pids.items()}
+
+    xs.run(["xset", "s", "activate"])
+    time.sleep(1)
+    with Meter(pids) as resting:
+        time.sleep(seconds)
+    xs.run(["xset", "s", "reset"])
     if not app.running():
         raise RuntimeError("%s ended during the run:\n%s" % (binary, app.output()))
     app.stop()
     xs.stop(cat)
-    return still, moving, rate, hwm_still, hwm, rss
+    return still, moving, resting, rate, hwm_still, hwm, rss
 
 
 def main():
@@ -120,22 +128,26 @@ def main():
         if not os.access(binary, os.X_OK):
             sys.exit("%s is not built: %s" % (name, binary))
         with XSession(compositor=True) as xs:
-            print("measuring %s next to oneko (%.0f s still, %.0f s moving)..."
-                  % (name, opts.seconds, opts.seconds), flush=True)
-            still, moving, rate, hwm_still, hwm, rss = measure(xs, binary, opts.seconds)
+            print("measuring %s next to oneko (%.0f s still, moving and resting)..."
+                  % (name, opts.seconds), flush=True)
+            still, moving, resting, rate, hwm_still, hwm, rss = measure(xs, binary,
+                                                                        opts.seconds)
             screen = (xs.width, xs.height)
         rows.append((name, still.share["program"], moving.share["program"],
-                     hwm_still["program"], hwm["program"], rss["program"]))
+                     resting.share["program"], hwm_still["program"], hwm["program"],
+                     rss["program"]))
         rows.append(("  oneko alongside", still.share["oneko"], moving.share["oneko"],
-                     hwm_still["oneko"], hwm["oneko"], rss["oneko"]))
+                     resting.share["oneko"], hwm_still["oneko"], hwm["oneko"], rss["oneko"]))
         print("  cursor moves reached: %.1f per second" % rate, flush=True)
 
     print()
-    print("%-18s %12s %12s %14s %14s %10s" % ("program", "CPU still", "CPU moving",
-                                            "VmHWM still", "VmHWM end", "VmRSS end"))
-    for name, cpu_still, cpu_moving, hwm_still, hwm_end, rss_end in rows:
-        print("%-18s %11.2f%% %11.2f%% %11.1f MB %11.1f MB %7.1f MB" % (
-            name, cpu_still, cpu_moving, hwm_still / 1024, hwm_end / 1024, rss_end / 1024))
+    print("%-18s %12s %12s %12s %14s %14s %10s" % ("program", "CPU still", "CPU moving",
+                                                 "CPU resting", "VmHWM still", "VmHWM end",
+                                                 "VmRSS end"))
+    for name, cpu_still, cpu_moving, cpu_resting, hwm_still, hwm_end, rss_end in rows:
+        print("%-18s %11.2f%% %11.2f%% %11.3f%% %11.1f MB %11.1f MB %7.1f MB" % (
+            name, cpu_still, cpu_moving, cpu_resting, hwm_still / 1024, hwm_end / 1024,
+            rss_end / 1024))
     print("\nCPU in %% of one core; Xvfb %dx%d, picom xrender; %.0f s per phase." % (
         screen[0], screen[1], opts.seconds))
 
