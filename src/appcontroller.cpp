@@ -1,8 +1,12 @@
 #include "appcontroller.h"
 
+#include "contentconfig.h"
+#include "contentserver.h"
 #include "autostart.h"
 #include "herocontroller.h"
+#include "jodapi.h"
 #include "platform/x11desktop.h"
+#include "qodapi.h"
 
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
@@ -15,6 +19,9 @@ AppController::AppController(QObject *parent) : QObject(parent)
 {
     _appSettings = new QSettings(QStringLiteral("Quenwick"), QStringLiteral("Zorbulon"), this);
     _heroController = new HeroController(this);
+    startContentServer();
+    _qodApi = new QODApi(m_contentBaseUrl, this);
+    _jodApi = new JODApi(m_contentBaseUrl, this);
 
     if (QScreen *screen = QGuiApplication::primaryScreen()) {
         setMainScreenWidth(screen->geometry().width());
@@ -25,6 +32,17 @@ AppController::AppController(QObject *parent) : QObject(parent)
     QCoreApplication::setOrganizationDomain(QStringLiteral("quenwick.example"));
     QCoreApplication::setApplicationName(QStringLiteral("Zorbulon"));
     setAppVer(QStringLiteral("0.4"));
+
+    connect(_qodApi, &QODApi::newQOD, this, &AppController::newQOD);
+    connect(_qodApi, &QODApi::failed, this, [this](const QString &reason) {
+        setContentError(tr("The quote of the day could not be fetched: %1").arg(reason));
+    });
+    _qodApi->start();
+    connect(_jodApi, &JODApi::newJOD, this, &AppController::newJOD);
+    connect(_jodApi, &JODApi::failed, this, [this](const QString &reason) {
+        setContentError(tr("The joke of the day could not be fetched: %1").arg(reason));
+    });
+    _jodApi->start();
 
     _desktop = new X11Desktop(this);
     connect(_desktop, &X11Desktop::compositorRunningChanged, this,
@@ -42,6 +60,51 @@ AppController::AppController(QObject *parent) : QObject(parent)
 }
 
 AppController::~AppController() = default;
+
+// With no configured address the application serves its own content on loopback, so the bubble
+// speaks on a machine without network.
+void AppController::startContentServer()
+{
+    m_contentBaseUrl = ContentConfig::configuredBaseUrl();
+    if (!m_contentBaseUrl.isEmpty())
+        return;
+    _contentServer = new ContentServer(ContentServer::Options(), this);
+    if (_contentServer->start()) {
+        m_contentBaseUrl = _contentServer->baseUrl();
+        qInfo().noquote() << "Content server embedded at" << m_contentBaseUrl;
+    } else {
+        qWarning().noquote() << "The embedded content server did not start:"
+                             << _contentServer->errorString();
+        setContentError(
+            tr("The content server did not start: %1").arg(_contentServer->errorString()));
+    }
+}
+
+void AppController::newQOD(QString a, QString q)
+{
+    setQodAuthor(a);
+    setQodText(q);
+    if (q.isEmpty())
+        setContentError(tr("The content server sent no quote of the day."));
+}
+
+void AppController::newJOD(QString j)
+{
+    qInfo().noquote() << "Joke of the day:" << QString(j).replace(QLatin1Char('\n'), QString());
+    setJodText(j);
+    if (j.isEmpty())
+        setContentError(tr("The content server sent no joke of the day."));
+}
+
+// The first failure is the one worth telling: a server that did not start also fails both
+// requests.
+void AppController::setContentError(const QString &value)
+{
+    if (!m_contentError.isEmpty() || value.isEmpty())
+        return;
+    m_contentError = value;
+    emit contentErrorChanged();
+}
 
 void AppController::initializeQmlContext(QQmlApplicationEngine *engine)
 {
