@@ -1,5 +1,6 @@
 #include "appcontroller.h"
 
+#include "gamecontroller.h"
 #include "herocontroller.h"
 #include "platform/x11desktop.h"
 
@@ -14,6 +15,10 @@ AppController::AppController(QObject *parent) : QObject(parent)
 {
     _appSettings = new QSettings(QStringLiteral("Quenwick"), QStringLiteral("Zorbulon"), this);
     _heroController = new HeroController(this);
+    _gameController = new GameController(this);
+    // The stop-game chord stops a running game.
+    connect(_heroController, &HeroController::stopGame, _gameController,
+            &GameController::stopGameActivated);
 
     if (QScreen *screen = QGuiApplication::primaryScreen()) {
         setMainScreenWidth(screen->geometry().width());
@@ -45,6 +50,7 @@ void AppController::initializeQmlContext(QQmlApplicationEngine *engine)
     QQmlContext *context = engine->rootContext();
     context->setContextProperty(QStringLiteral("appController"), this);
     context->setContextProperty(QStringLiteral("heroController"), _heroController);
+    context->setContextProperty(QStringLiteral("gameController"), _gameController);
 }
 
 bool AppController::compositorRunning() const

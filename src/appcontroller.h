@@ -5,6 +5,7 @@
 
 class QQmlApplicationEngine;
 class HeroController;
+class GameController;
 class QSettings;
 class X11Desktop;
 
@@ -57,6 +58,7 @@ private:
     QQmlApplicationEngine *_engine = nullptr;
     QSettings *_appSettings = nullptr;
     HeroController *_heroController = nullptr;
+    GameController *_gameController = nullptr;
     int m_mainScreenWidth = 0;
     int m_mainScreenHeight = 0;
     QString m_qodAuthor;
