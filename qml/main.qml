@@ -3,6 +3,7 @@ import QtQuick.Window
 import QtQuick.Controls
 import Qt.labs.platform as Platform
 import "Components"
+import "Games"
 
 Window {
     id: mainWindow
@@ -43,6 +44,18 @@ Window {
         Component.onCompleted: currHero = heroController.currentHero
     }
 
+    // The game layer goes with the hero: while the pointer chord has it off, the layer is hidden,
+    // its game stopped, and the automatic timer starts none.
+    GameManager {
+        id: gameManager
+
+        anchors.fill: parent
+        visible: enabled
+        autoStartAllowed: enabled
+        onGameStarted: heroManager.gameStarted()
+        onGameFinished: heroManager.gameOver()
+    }
+
     CustomDialog {
         id: messageDialog
 
@@ -76,7 +89,7 @@ Window {
         function onPointerOnOff() {
             heroManager.enabled = !heroManager.enabled;
             heroManager.visible = !heroManager.visible;
-            // The game layer's enabled state is inverted here too once it exists.
+            gameManager.enabled = !gameManager.enabled;
         }
 
         target: heroController

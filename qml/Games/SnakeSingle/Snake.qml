@@ -1,0 +1,30 @@
+import QtQuick
+import "../GameFunctions.js" as GameFunctions
+
+// One segment of the snake. Placed, it records its cell with the game controller and ends the
+// game when the snake has been there before; it goes with the end of the game.
+Image {
+    id: segment
+
+    width: 50
+    height: 50
+    sourceSize: Qt.size(50, 50)
+    source: GameFunctions.randomPosRot() === 1 ? "qrc:/res/cryptonite1.png" : "qrc:/res/cryptonite2.png"
+    Component.onCompleted: {
+        console.log("Snake part added: " + x + " " + y);
+        gameController.addSnakePosition(Qt.point(x, y));
+        if (gameController.checkSnakeBite(Qt.point(x, y))) {
+            console.log("SNAKE BITED ITSELF!");
+            gameController.endSnakeGame();
+        }
+    }
+
+    Connections {
+        function onSnakeGameOver() {
+            segment.visible = false;
+            segment.destroy();
+        }
+
+        target: gameController
+    }
+}
