@@ -8,9 +8,13 @@ For each program it measures, over the same windows of time for the program and 
   - peak memory (VmHWM from /proc/<pid>/status).
 
 Usage: bench/overlay/run.py [--build DIR] [--seconds 20] [--programs zorbulon,onehero,opengl]
+                           [--games meteors]
   zorbulon: the real program with its nineteen-hero roster
   onehero:  the same start-up with a scene that holds the default hero alone
   opengl:   the real program on the OpenGL scene graph (bench/scenegraph)
+  --games:  the real program while a game plays (its only weight above 0, started 1 s after
+            start, lasting 10 minutes); "still" and "moving" are the cursor's, the game runs in
+            both ("" for none)
 """
 
 import argparse
@@ -70,14 +74,34 @@ def circle_moves(count, rate):
     return args
 
 
-def measure(xs, binary, seconds):
+# Stored settings that start one game 1 s after start and let it run through both phases, and
+# the log line that tells it started.
+GAMES = {
+    "meteors": ("meteor", "Destroy meteors"),
+}
+
+
+def game_settings(game):
+    weight, _ = GAMES[game]
+    settings = {"gameSettings/active": True, "gameSettings/interval": 1000,
+                "gameSettings/gameLength": 600000}
+    for key in ("meteor", "cryptonite", "snake"):
+        settings["gameProbability/" + key] = 1 if key == weight else 0
+    return settings
+
+
+def measure(xs, binary, seconds, game=None):
     xs.xdotool("mousemove", 640, 400)
+    if game:
+        xs.write_settings(game_settings(game))
     app = xs.start_app(binary=binary)
     cat = xs.start(["/usr/games/oneko"], name="oneko")
     pids = {"program": app.pid, "oneko": cat.pid}
     time.sleep(BUBBLE_GONE)
     if not app.running():
         raise RuntimeError("%s ended early:\n%s" % (binary, app.output()))
+    if game and ">>> Game system: %s started!" % GAMES[game][1] not in app.log():
+        raise RuntimeError("the %s game did not start:\n%s" % (game, app.log()[-2000:]))
 
     with Meter(pids) as still:
         time.sleep(seconds)
@@ -103,6 +127,7 @@ def main():
                         or os.path.join(SOURCE, "build"))
     parser.add_argument("--seconds", type=float, default=20)
     parser.add_argument("--programs", default="zorbulon,onehero")
+    parser.add_argument("--games", default="meteors")
     opts = parser.parse_args()
     opts.build = os.path.abspath(opts.build)
 
@@ -115,14 +140,16 @@ def main():
     from xharness import XSession
 
     rows = []
-    for name in opts.programs.split(","):
-        binary = binaries[name]
+    runs = [(name, binaries[name], None) for name in opts.programs.split(",") if name]
+    runs += [("zorbulon+" + game, binaries["zorbulon"], game)
+             for game in opts.games.split(",") if game]
+    for name, binary, game in runs:
         if not os.access(binary, os.X_OK):
             sys.exit("%s is not built: %s" % (name, binary))
         with XSession(compositor=True) as xs:
             print("measuring %s next to oneko (%.0f s still, %.0f s moving)..."
                   % (name, opts.seconds, opts.seconds), flush=True)
-            still, moving, rate, hwm_still, hwm, rss = measure(xs, binary, opts.seconds)
+            still, moving, rate, hwm_still, hwm, rss = measure(xs, binary, opts.seconds, game)
             screen = (xs.width, xs.height)
         rows.append((name, still.share["program"], moving.share["program"],
                      hwm_still["program"], hwm["program"], rss["program"]))
