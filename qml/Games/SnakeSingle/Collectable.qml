@@ -4,6 +4,8 @@ import QtQuick
 Image {
     id: star
 
+    objectName: "collectable"
+
     property Item game: null
 
     width: 50

@@ -6,6 +6,8 @@ import "../GameFunctions.js" as GameFunctions
 Image {
     id: segment
 
+    objectName: "snakeSegment"
+
     width: 50
     height: 50
     sourceSize: Qt.size(50, 50)
@@ -16,6 +18,9 @@ Image {
         if (gameController.checkSnakeBite(Qt.point(x, y))) {
             console.log("SNAKE BITED ITSELF!");
             gameController.endSnakeGame();
+            // Still being created, it neither hears the end nor can be destroyed yet.
+            visible = false;
+            Qt.callLater(segment.destroy);
         }
     }
 
