@@ -8,7 +8,7 @@ For each program it measures, over the same windows of time for the program and 
   - peak memory (VmHWM from /proc/<pid>/status).
 
 Usage: bench/overlay/run.py [--build DIR] [--seconds 20] [--programs zorbulon,onehero,opengl]
-                           [--games meteors]
+                           [--games meteors,cryptonite,snake]
   zorbulon: the real program with its nineteen-hero roster
   onehero:  the same start-up with a scene that holds the default hero alone
   opengl:   the real program on the OpenGL scene graph (bench/scenegraph)
@@ -78,6 +78,9 @@ def circle_moves(count, rate):
 # the log line that tells it started.
 GAMES = {
     "meteors": ("meteor", "Destroy meteors"),
+    "cryptonite": ("cryptonite", "Avoid cryptonite"),
+    # Unsteered, the snake bites itself after about 18 s and the next one starts 1 s later.
+    "snake": ("snake", "Snake single"),
 }
 
 
@@ -127,7 +130,7 @@ def main():
                         or os.path.join(SOURCE, "build"))
     parser.add_argument("--seconds", type=float, default=20)
     parser.add_argument("--programs", default="zorbulon,onehero")
-    parser.add_argument("--games", default="meteors")
+    parser.add_argument("--games", default="meteors,cryptonite,snake")
     opts = parser.parse_args()
     opts.build = os.path.abspath(opts.build)
 

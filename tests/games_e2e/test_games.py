@@ -1,6 +1,7 @@
 """The games in the real program on a composited X desktop: automatic start at a short stored
 interval, the cursor as the bat (xdotool), the stop chord and the pointer chord."""
 
+import os
 import re
 import time
 import unittest
@@ -22,6 +23,23 @@ def meteors_only(interval, length=30000):
     return {"gameSettings/active": True, "gameSettings/interval": interval,
             "gameSettings/gameLength": length, "gameProbability/meteor": 1,
             "gameProbability/cryptonite": 0, "gameProbability/snake": 0}
+
+
+# A window of our own that takes the keyboard focus and prints every key it gets.
+XKEYS = os.environ["INPUT_XKEYS"]
+SNAKE_STARTED = ">>> Game system: Snake single started!"
+
+
+def snake_parts(log):
+    return [(float(x), float(y)) for x, y in re.findall(r"\| Snake part added: (\S+) (\S+) \|", log)]
+
+
+def reversal_keys(parts):
+    """Two arrows that turn the snake back the way it came, judged by its last two segments."""
+    (x0, y0), (x1, y1) = parts[-2:]
+    if x0 == x1:
+        return ("Left", "Up") if y1 > y0 else ("Left", "Down")
+    return ("Up", "Right") if x1 < x0 else ("Up", "Left")
 
 
 def scores(log):
@@ -96,6 +114,51 @@ class GamesOnTheDesktop(unittest.TestCase):
             xs.xdotool("key", "shift+ctrl+alt+x")
             xs.wait_until(lambda: app.log().count(STARTED) == 2, 10, "a game after the chord")
             self.assertGreater(xs.screenshot().count(lambda p: p != DESKTOP, below_tray), 0)
+            self.assertTrue(app.running(), app.output())
+
+    def test_snake_steered_by_arrow_keys_typed_into_another_window(self):
+        with XSession(compositor=True, tray=True) as xs:
+            xs.write_settings({"gameSettings/active": True, "gameSettings/interval": 2000,
+                               "gameSettings/gameLength": 60000, "gameProbability/snake": 5,
+                               "gameProbability/meteor": 1, "gameProbability/cryptonite": 1})
+            xs.start([XKEYS, "window"], name="window")
+            window_out = os.path.join(xs.tmp, "window.out")
+
+            def window_keys():
+                with open(window_out) as f:
+                    return f.read().split("\n")
+            xs.wait_until(lambda: "ready" in window_keys(), 10, "the test window has the focus")
+            app = xs.start_app()
+            self.wait_log(app, SNAKE_STARTED, 15)
+            # It starts to the left from the screen's centre.
+            xs.wait_until(lambda: len(snake_parts(app.log())) >= 2, 5, "two segments")
+            first = snake_parts(app.log())[:2]
+            self.assertEqual(first, [(590, 400), (540, 400)])
+
+            # Down, typed while the other window has the focus: the snake turns, and the window
+            # still gets the key.
+            before = len(snake_parts(app.log()))
+            xs.xdotool("key", "Down")
+            xs.wait_until(lambda: len(snake_parts(app.log())) >= before + 3, 5, "three more segments")
+            parts = snake_parts(app.log())
+            turned = [b for a, b in zip(parts[before - 1:], parts[before:])
+                      if b == (a[0], a[1] + 50)]
+            self.assertGreaterEqual(len(turned), 2, parts)
+            self.assertIn("press Down", window_keys())
+
+            # A turn and then the opposite of the way it went, within one step, reverse it onto its
+            # own track: it bites itself and the game ends. (Should a step fall between the two
+            # keys, it has just turned: try again from its new direction.)
+            for _ in range(5):
+                xs.xdotool("key", *reversal_keys(snake_parts(app.log())))
+                try:
+                    self.wait_log(app, "SNAKE BITED ITSELF!", 2)
+                    break
+                except AssertionError:
+                    pass
+            self.wait_log(app, ">>> Game system: Snake single finished!", 3)
+            self.assertEqual(app.log().count("SNAKE BITED ITSELF!"), 1)
+            self.assertIn("press Left", window_keys())
             self.assertTrue(app.running(), app.output())
 
 
