@@ -1,7 +1,10 @@
 #include "gamecontroller.h"
 
+#include "storedsetting.h"
+
 #include <QDebug>
 #include <QSettings>
+#include <climits>
 
 namespace {
 
@@ -20,34 +23,22 @@ GameController::GameController(QObject *parent) : QObject(parent)
     getAppSettings();
 }
 
-void GameController::getAppSettings()
-{
-    setPlayGames(_appSettings->value(QLatin1String(KeyActive), false).toBool());
-    setGameInterval(storedInt(KeyInterval, 300000, MinimumStoredMs));
-    setGameScore(0);
-    setGameLength(storedInt(KeyLength, 60000, MinimumStoredMs));
-    setMeteorGameProb(storedInt(KeyMeteor, 1, 0));
-    setCryptoGameProb(storedInt(KeyCryptonite, 1, 0));
-    setSnakeGameProb(storedInt(KeySnake, 1, 0));
-}
-
 // A hand-edited or older file may hold anything: a value that is not a number takes the
 // default, one below the floor the floor, each with a warning naming the key and both values.
-int GameController::storedInt(const char *key, int fallback, int floor) const
+void GameController::getAppSettings()
 {
-    const QVariant stored = _appSettings->value(QLatin1String(key));
-    if (!stored.isValid())
-        return fallback;
-    bool ok = false;
-    const int value = stored.toInt(&ok);
-    const int used = !ok ? fallback : value < floor ? floor : value;
-    if (!ok || used != value)
-        qWarning().noquote() << QStringLiteral("Stored %1 \"%2\" is %3; using %4")
-                                    .arg(QLatin1String(key), stored.toString(),
-                                         ok ? QStringLiteral("below %1").arg(floor)
-                                            : QStringLiteral("not a number"),
-                                         QString::number(used));
-    return used;
+    const QSettings &s = *_appSettings;
+    const auto stored = [&s](const char *key, int fallback, int floor) {
+        return int(StoredSetting::number(s, QLatin1String(key), fallback,
+                                         {double(floor), double(INT_MAX), true}));
+    };
+    setPlayGames(StoredSetting::flag(s, QLatin1String(KeyActive), false));
+    setGameInterval(stored(KeyInterval, 300000, MinimumStoredMs));
+    setGameScore(0);
+    setGameLength(stored(KeyLength, 60000, MinimumStoredMs));
+    setMeteorGameProb(stored(KeyMeteor, 1, 0));
+    setCryptoGameProb(stored(KeyCryptonite, 1, 0));
+    setSnakeGameProb(stored(KeySnake, 1, 0));
 }
 
 template <typename T>

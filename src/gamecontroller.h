@@ -70,7 +70,6 @@ signals:
     void snakeGameProbChanged();
 
 private:
-    int storedInt(const char *key, int fallback, int floor) const;
     // Every setter: an equal value changes nothing; otherwise store, signal and, given a key,
     // write the value to the settings store. True when the value changed.
     template <typename T>

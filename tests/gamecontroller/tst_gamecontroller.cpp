@@ -200,24 +200,29 @@ private slots:
         QTest::addColumn<int>("loaded");
         QTest::addColumn<QString>("warning");
         QTest::newRow("interval 0") << "gameSettings/interval"
-                                    << "0" << QByteArray("gameInterval") << 1000 << "below 1000";
-        QTest::newRow("interval -5") << "gameSettings/interval"
-                                     << "-5" << QByteArray("gameInterval") << 1000 << "below 1000";
+                                    << "0" << QByteArray("gameInterval") << 1000 << "out of range";
+        QTest::newRow("interval -5")
+            << "gameSettings/interval"
+            << "-5" << QByteArray("gameInterval") << 1000 << "out of range";
         QTest::newRow("interval 1000") << "gameSettings/interval"
                                        << "1000" << QByteArray("gameInterval") << 1000 << "";
         QTest::newRow("interval not a number")
             << "gameSettings/interval"
             << "soon" << QByteArray("gameInterval") << 300000 << "not a number";
         QTest::newRow("length 999") << "gameSettings/gameLength"
-                                    << "999" << QByteArray("gameLength") << 1000 << "below 1000";
+                                    << "999" << QByteArray("gameLength") << 1000 << "out of range";
         QTest::newRow("length 1001") << "gameSettings/gameLength"
                                      << "1001" << QByteArray("gameLength") << 1001 << "";
         QTest::newRow("meteor -3") << "gameProbability/meteor"
-                                   << "-3" << QByteArray("meteorGameProb") << 0 << "below 0";
-        QTest::newRow("cryptonite -1") << "gameProbability/cryptonite"
-                                       << "-1" << QByteArray("cryptoGameProb") << 0 << "below 0";
+                                   << "-3" << QByteArray("meteorGameProb") << 0 << "out of range";
+        QTest::newRow("cryptonite -1")
+            << "gameProbability/cryptonite"
+            << "-1" << QByteArray("cryptoGameProb") << 0 << "out of range";
         QTest::newRow("snake 0") << "gameProbability/snake"
                                  << "0" << QByteArray("snakeGameProb") << 0 << "";
+        QTest::newRow("active not a switch")
+            << "gameSettings/active"
+            << "yes" << QByteArray("playGames") << 0 << "not true or false";
         QTest::newRow("snake not a number")
             << "gameProbability/snake"
             << "many" << QByteArray("snakeGameProb") << 1 << "not a number";
@@ -237,9 +242,12 @@ private slots:
             // The warning names the key, the stored and the used value.
             QTest::ignoreMessage(
                 QtWarningMsg,
-                QRegularExpression(QStringLiteral("^Stored %1 \"%2\" is %3; using %4$")
+                QRegularExpression(QStringLiteral("^Settings: \"%1\" holds \"%2\" "
+                                                  "\\(%3.*\\); using %4$")
                                        .arg(QRegularExpression::escape(key), stored, warning)
-                                       .arg(loaded)));
+                                       .arg(name == "playGames"
+                                                ? QString::fromLatin1(loaded ? "true" : "false")
+                                                : QString::number(loaded))));
         }
         GameController c;
         QCOMPARE(c.property(name).toInt(), loaded);
@@ -247,7 +255,7 @@ private slots:
         // A raised value is stored, so the file holds a value that works; a value that is not a
         // number is left as it is for the user to see, and the default applies.
         const QString expected =
-            warning == QLatin1String("not a number") ? stored : QString::number(loaded);
+            warning.startsWith(QLatin1String("not ")) ? stored : QString::number(loaded);
         QCOMPARE(store->read().value(key), expected);
     }
 };
