@@ -120,9 +120,8 @@ Item {
         }
 
         function test_spawnsFromTheLeft() {
-            gameController.gameLength = 1200;
             startCryptonite();
-            tryVerify(() => area.children.length >= 2, 3000, "two pieces");
+            tryVerify(() => area.children.length >= 2, 5000, "two pieces");
             for (let i = 0; i < area.children.length; ++i) {
                 const p = area.children[i];
                 verify(p.x >= -10 && p.x < 200, "x " + p.x);

@@ -18,16 +18,14 @@ Image {
         if (gameController.checkSnakeBite(Qt.point(x, y))) {
             console.log("SNAKE BITED ITSELF!");
             gameController.endSnakeGame();
-            // Still being created, it neither hears the end nor can be destroyed yet.
-            visible = false;
-            Qt.callLater(segment.destroy);
         }
     }
 
     Connections {
+        // Later: the segment that bit is still being created, and cannot be destroyed yet.
         function onSnakeGameOver() {
             segment.visible = false;
-            segment.destroy();
+            Qt.callLater(() => segment.destroy());
         }
 
         target: gameController
