@@ -240,38 +240,38 @@ Window {
         onToggled: gameController.playGames = checked
     }
 
-    // The desktop's part: autostart and stepping aside for full-screen windows.
-    Column {
+    FieldLabel {
+        id: autostartLabel
+
         x: 20
         y: 215
-        spacing: 5
+        text: qsTr("Start with the desktop")
+    }
 
-        Repeater {
-            model: [{
-                    "name": "startWithDesktop",
-                    "label": qsTr("Start with the desktop")
-                }, {
-                    "name": "hideOverFullScreen",
-                    "label": qsTr("Hide over full-screen windows")
-                }]
+    CheckBox {
+        objectName: "startWithDesktop"
+        x: settingsWindow.rightBoxX
+        y: autostartLabel.y + (autostartLabel.height - height) / 2
+        padding: 0
+        checked: appController.startWithDesktop
+        onToggled: appController.startWithDesktop = checked
+    }
 
-            Row {
-                spacing: 6
+    FieldLabel {
+        id: fullScreenLabel
 
-                CheckBox {
-                    objectName: modelData.name
-                    anchors.verticalCenter: parent.verticalCenter
-                    padding: 0
-                    checked: appController[modelData.name]
-                    onToggled: appController[modelData.name] = checked
-                }
+        x: 20
+        y: 240
+        text: qsTr("Hide over full-screen windows")
+    }
 
-                FieldLabel {
-                    anchors.verticalCenter: parent.verticalCenter
-                    text: modelData.label
-                }
-            }
-        }
+    CheckBox {
+        objectName: "hideOverFullScreen"
+        x: settingsWindow.rightBoxX
+        y: fullScreenLabel.y + (fullScreenLabel.height - height) / 2
+        padding: 0
+        checked: appController.hideOverFullScreen
+        onToggled: appController.hideOverFullScreen = checked
     }
 
     Row {

@@ -1,3 +1,4 @@
+#include "gamecontroller.h"
 #include "herocontroller.h"
 #include "keysink.h"
 #include "spriteitem.h"
@@ -80,8 +81,8 @@ public:
     }
 };
 
-// Gives every test file the real hero controller on a private settings store, emptied before
-// each file's controllers load it; the application controller's day's content and desktop
+// Gives every test file the real hero and game controllers on a private settings store, emptied
+// before each file's controllers load it; the application controller's day's content and desktop
 // switches as plain values; and the helpers above.
 class Setup : public QObject
 {
@@ -102,11 +103,13 @@ public slots:
         auto *appController = new QQmlPropertyMap(engine);
         for (const char *name : {"jodText", "qodText", "qodAuthor", "contentError"})
             appController->insert(QLatin1String(name), QString());
+        appController->insert(QStringLiteral("mainScreenWidth"), 1280);
         appController->insert(QStringLiteral("mainScreenHeight"), 1000);
         appController->insert(QStringLiteral("startWithDesktop"), false);
         appController->insert(QStringLiteral("hideOverFullScreen"), true);
         QQmlContext *context = engine->rootContext();
         context->setContextProperty(QStringLiteral("heroController"), heroController);
+        context->setContextProperty(QStringLiteral("gameController"), new GameController(engine));
         context->setContextProperty(QStringLiteral("appController"), appController);
         context->setContextProperty(QStringLiteral("keyboard"), new Keyboard);
         context->setContextProperty(QStringLiteral("store"), new Store);

@@ -231,19 +231,30 @@ WindowTestCase {
         verify(box.checked);
     }
 
-    // The desktop's switches write the application controller's properties.
-    function test_desktopSwitches() {
-        const autostart = field("startWithDesktop");
-        const fullScreen = field("hideOverFullScreen");
-        verify(!autostart.checked);
-        verify(fullScreen.checked);
-        mouseClick(autostart);
-        verify(appController.startWithDesktop);
-        mouseClick(fullScreen);
-        verify(!appController.hideOverFullScreen);
-        appController.startWithDesktop = false;
-        verify(!autostart.checked);
-        appController.hideOverFullScreen = true;
+    // The desktop boxes show and write the application controller's two properties (what those
+    // do to the autostart entry and the store is the controller's own test).
+    function test_desktopSwitches_data() {
+        return [{
+                "tag": "start with the desktop",
+                "box": "startWithDesktop",
+                "initially": false
+            }, {
+                "tag": "hide over full screen",
+                "box": "hideOverFullScreen",
+                "initially": true
+            }];
+    }
+
+    function test_desktopSwitches(data) {
+        const box = field(data.box);
+        compare(box.checked, data.initially);
+        mouseClick(box);
+        compare(appController[data.box], !data.initially);
+        mouseClick(box);
+        compare(appController[data.box], data.initially);
+        appController[data.box] = !data.initially;
+        compare(box.checked, !data.initially);
+        appController[data.box] = data.initially;
     }
 
     function test_pauseRelabels() {
