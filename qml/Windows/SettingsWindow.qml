@@ -280,12 +280,14 @@ Window {
         spacing: 5
 
         FlatButton {
+            objectName: "playButton"
             width: 90
             text: qsTr("Play Game")
             onClicked: settingsWindow.playGames()
         }
 
         FlatButton {
+            objectName: "stopButton"
             width: 90
             text: qsTr("Stop Game")
             onClicked: settingsWindow.stopGame()

@@ -1,5 +1,6 @@
 """The settings windows on a real X desktop: every tray entry opens its window, typing into the
-settings window changes the settings file, Pause hides and shows the hero, Exit ends with 0."""
+settings window changes the settings file, Pause hides and shows the hero, Play Game starts a
+game, Exit ends with 0, and a rebound hide chord works at once and after a restart."""
 
 import time
 import unittest
@@ -105,7 +106,14 @@ class WindowsOnTheDesktop(unittest.TestCase):
                 xs.wait_until(lambda: hero_shown() == shown, 10,
                               "hero %s" % ("shown" if shown else "hidden"))
 
+            # Play Game (the first button) starts a game and hides the window.
+            xs.click_at(wid, w // 2 - 143, h - 28)
+            xs.wait_until(lambda: not xs.window_ids("^Settings$", only_visible=True), 10,
+                          "Play Game hides the window")
+            xs.wait_until(lambda: "They are equal" in app.log(), 10, "a game chosen")
+
             # Exit (the last button) ends the program with 0.
+            wid = self.choose(xs, "Settings")
             xs.click_at(wid, w // 2 + 162, h - 28)
             self.assertEqual(app.wait(15), 0)
 

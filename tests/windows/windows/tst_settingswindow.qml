@@ -16,6 +16,9 @@ WindowTestCase {
         heroController.dragStartDistance = 1;
         heroController.trailMouse = false;
         heroController.fullCursorTurn = false;
+        gameController.gameLength = 60000;
+        gameController.gameInterval = 300000;
+        gameController.playGames = false;
         openWindow();
     }
 
@@ -70,13 +73,29 @@ WindowTestCase {
                 "property": "dragStartDistance",
                 "expected": 2,
                 "key": "heroSettings/dragStartDistance"
+            }, {
+                "tag": "games last 2 min",
+                "box": "gameLength",
+                "typed": "2",
+                "controller": gameController,
+                "property": "gameLength",
+                "expected": 120000,
+                "key": "gameSettings/gameLength"
+            }, {
+                "tag": "game interval 7 min",
+                "box": "gameInterval",
+                "typed": "7",
+                "controller": gameController,
+                "property": "gameInterval",
+                "expected": 420000,
+                "key": "gameSettings/interval"
             }];
     }
 
     function test_typingWrites(data) {
         const box = field(data.box);
         typeInto(box, data.typed);
-        compare(heroController[data.property], data.expected);
+        compare((data.controller || heroController)[data.property], data.expected);
         compare(Number(store.value(data.key)), data.expected);
         compare(box.text, data.typed);
         leave(box);
@@ -195,11 +214,16 @@ WindowTestCase {
     function test_showsWithoutWriting() {
         heroController.boredInterval = 2500;
         heroController.heroSize = 1.1;
+        gameController.gameLength = 90000;
         const fresh = openWindow();
         compare(findChild(fresh, "boredInterval").text, "3");
         compare(findChild(fresh, "heroSize").text, "1.1");
+        // 1.5 minutes rounds up.
+        compare(findChild(fresh, "gameLength").text, "2");
         compare(heroController.boredInterval, 2500);
         compare(Number(store.value("heroSettings/boredInterval")), 2500);
+        compare(gameController.gameLength, 90000);
+        compare(Number(store.value("gameSettings/gameLength")), 90000);
         // A change elsewhere reaches the box.
         heroController.heroSize = 4;
         compare(findChild(fresh, "heroSize").text, "4");
@@ -214,21 +238,39 @@ WindowTestCase {
                 "tag": "full turn",
                 "box": "fullCursorTurn",
                 "key": "heroSettings/fullCursorTurn"
+            }, {
+                "tag": "play games",
+                "box": "playGames",
+                "controller": gameController,
+                "key": "gameSettings/active"
             }];
     }
 
     function test_switches(data) {
         const box = field(data.box);
+        const controller = data.controller || heroController;
         verify(!box.checked);
         mouseClick(box);
-        verify(heroController[data.box]);
+        verify(controller[data.box]);
         compare(store.value(data.key), true);
         mouseClick(box);
-        verify(!heroController[data.box]);
+        verify(!controller[data.box]);
         compare(store.value(data.key), false);
         // A change elsewhere reaches the box.
-        heroController[data.box] = true;
+        controller[data.box] = true;
         verify(box.checked);
+        controller[data.box] = false;
+    }
+
+    // Play Game asks for a game and hides the window; Stop Game asks to stop and leaves it open.
+    function test_gameButtons() {
+        let asked = [];
+        shown.playGames.connect(() => asked.push("play"));
+        shown.stopGame.connect(() => asked.push("stop"));
+        mouseClick(field("playButton"));
+        mouseClick(field("stopButton"));
+        compare(asked, ["play", "stop"]);
+        verify(shown.visible);
     }
 
     // The desktop boxes show and write the application controller's two properties (what those
