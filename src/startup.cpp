@@ -5,6 +5,7 @@
 #include "platform/quitsignals.h"
 #include "platform/x11display.h"
 #include "singleinstance.h"
+#include "spriteitem.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -54,6 +55,7 @@ int run(int argc, char **argv, const QUrl &mainScene, QSGRendererInterface::Grap
     QApplication app(argc, argv);
     // The overlay lives on when its dialogs or the fallback menu window are closed.
     QApplication::setQuitOnLastWindowClosed(false);
+    qml_register_types_Zorbulon();
     auto *engine = new QQmlApplicationEngine;
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/res/icon.png")));
     QApplication::setApplicationVersion(QStringLiteral("0.4"));

@@ -1,5 +1,6 @@
 import QtQuick
 import QtTest
+import Zorbulon
 import "qrc:/qml/Components"
 
 // The heroes live in a shown item: the test case itself is never visible.
@@ -211,21 +212,24 @@ Item {
             heroController.mouseMoved(300, 200);
             heroController.move(4, 0);
             compare(img.img, h.rightWithLeg);
-            compare(String(img.source), "");
-            compare(String(part(h, "sizeProbe").source), "");
+            verify(!h.shown);
+            wait(50);
+            compare(img.frameCount, 0);
             compare(img.x, 290);
             compare(img.width, 12);
 
             // Shown: at once the image its logic chose, in its place, playing.
             h.visible = true;
+            verify(h.shown);
             compare(String(img.source), h.rightWithLeg);
-            compare(img.status, AnimatedImage.Ready);
+            compare(img.status, SpriteItem.Ready);
+            tryCompare(img, "frameCount", 1);
             verify(img.playing);
             compare(img.x, 290);
             compare(img.y, 190);
             compare(img.width, 12);
             h.visible = false;
-            compare(String(img.source), "");
+            compare(img.frameCount, 0);
         }
 
         // The overlay window hides while no compositor runs: its hero must not decode either.
@@ -234,11 +238,36 @@ Item {
             const h = makeHero();
             h.parent = window.contentItem;
             const img = sprite(h);
-            compare(String(img.source), "");
+            verify(!h.shown);
+            wait(50);
+            compare(img.frameCount, 0);
             window.show();
-            tryCompare(img, "source", Qt.url(h.quoteImg));
+            tryVerify(() => h.shown);
+            tryCompare(img, "frameCount", 1);
             window.hide();
-            tryCompare(img, "source", Qt.url(""));
+            tryVerify(() => !h.shown);
+            compare(img.frameCount, 0);
+        }
+
+        // A hero chosen after the first starts at once at the cursor, at rest, without a bubble.
+        function test_laterHeroStartsAtRest() {
+            heroController.mouseX = 640;
+            heroController.mouseY = 480;
+            const h = makeHero({
+                    "greet": false
+                });
+            const img = sprite(h);
+            verify(part(h, "controllerConnection").enabled);
+            tryVerify(() => !part(h, "quoteBubble"));
+            compare(img.img, h.boredImg);
+            compare(h.heroState, "idle");
+            tryCompare(img, "x", 630);
+            tryCompare(img, "y", 470);
+            tryCompare(img, "opacity", 1);
+            for (const name of ["quoteChangeTimer", "qodTimer", "initPosTimer", "clickTimer", "movingTimer", "boredTimer", "sleepAnim"])
+                verify(!part(h, name).running, name);
+            heroController.mouseMoved(700, 500);
+            tryCompare(img, "x", 690);
         }
 
         function test_restingAnimationPlaysWhileShown() {
@@ -246,7 +275,7 @@ Item {
                     "quoteImg": testCase.picture("idle.gif")
                 });
             const img = sprite(h);
-            compare(img.frameCount, 2);
+            tryCompare(img, "frameCount", 2);
             const first = img.currentFrame;
             tryVerify(() => img.currentFrame !== first, 1000);
         }
