@@ -367,6 +367,7 @@ void TestResources::gamePicture_data()
     QTest::newRow("meteor2") << ":/res/meteor2.png" << QSize(150, 150);
     QTest::newRow("cryptonite1") << ":/res/cryptonite1.png" << QSize(50, 50);
     QTest::newRow("cryptonite2") << ":/res/cryptonite2.png" << QSize(50, 50);
+    QTest::newRow("star") << ":/res/star.png" << QSize(50, 50);
     QTest::newRow("perm-error") << ":/res/perm-error.png" << QSize(520, 200);
     QTest::newRow("explosion") << ":/res/explosion.gif" << QSize(275, 275);
     QTest::newRow("talk-bubble") << ":/res/talk-bubble.png" << QSize();
