@@ -4,8 +4,8 @@
 #include "keysink.h"
 
 #include <QObject>
-#include <QtQml/qqmlregistration.h>
 #include <QPointF>
+#include <QtQml/qqmlregistration.h>
 
 class CursorSource;
 class QSettings;

@@ -8,9 +8,9 @@ WindowTestCase {
 
     function test_tidy_data() {
         return ["SettingsWindow", "GameProbabilityWindow", "OffsetsWindow", "HeroManagerWindow", "ShortcutsWindow", "JokeManagerWindow"].map(name => ({
-                    "tag": name,
-                    "window": name
-                }));
+                        "tag": name,
+                        "window": name
+                    }));
     }
 
     // Boxes, buttons, check boxes and radio buttons.
