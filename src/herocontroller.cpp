@@ -3,6 +3,7 @@
 #include "cursorsource.h"
 #include "logmodule.h"
 #include "platform/x11input.h"
+#include "storedsetting.h"
 
 #include <QCursor>
 #include <QGuiApplication>
@@ -51,12 +52,20 @@ const HeroDefaults heroDefaults[] = {
     {5.0f, {0, 0}, {6, -2}},     // ninja
 };
 const HeroDefaults otherHeroDefaults = {5.0f, {0, 0}, {0, 0}};
+const int heroCount = int(sizeof(heroDefaults) / sizeof(heroDefaults[0]));
 
 const HeroDefaults &defaultsFor(int hero)
 {
-    const int count = int(sizeof(heroDefaults) / sizeof(heroDefaults[0]));
-    return hero >= 0 && hero < count ? heroDefaults[hero] : otherHeroDefaults;
+    return hero >= 0 && hero < heroCount ? heroDefaults[hero] : otherHeroDefaults;
 }
+
+// What the settings windows accept; a stored value outside is replaced at load.
+const StoredSetting::Range heroRange = {0, heroCount - 1, true};
+const StoredSetting::Range sizeRange = {1, 10};
+const StoredSetting::Range oneToTen = {1, 10}; // opacity in tenths and the tuning values
+const StoredSetting::Range followDelayRange = {0, 1000, true};
+const StoredSetting::Range boredRange = {1000, 10000, true};
+const StoredSetting::Range offsetRange = {-999, 100};
 
 QString key(const char *name)
 {
@@ -226,34 +235,58 @@ QPointF HeroController::getDefaultOffsetsForHero(int which, int hero) const
 
 void HeroController::getAppSettings()
 {
-    QSettings &s = *_appSettings;
-    setCurrentHero(s.value(key("currentHero"), 0).toInt());
-    setHeroSize(s.value(heroKey("size"), getDefaultSizeForHero(m_currentHero)).toFloat());
+    const QSettings &s = *_appSettings;
+    // The hero's own values follow in steps 2 and 4 below, not from the selection rule: each
+    // stored value is read (and a bad one reported) once.
+    _loading = true;
+    setCurrentHero(int(StoredSetting::number(s, key("currentHero"), 0, heroRange)));
+    setHeroSize(storedHeroSize());
 
-    setHeroOpacity(s.value(key("opacity"), 10.0f).toFloat());
-    setMouseAcceleration(s.value(key("mouseAcceleration"), 1.0f).toFloat());
-    setStillnessDistance(s.value(key("stillnessDistance"), 1.0f).toFloat());
-    setDragStartDistance(s.value(key("dragStartDistance"), 1.0f).toFloat());
-    setPosFollowDelay(s.value(key("posFollowDelay"), 35).toInt());
-    setBoredInterval(s.value(key("boredInterval"), 10000).toInt());
+    setHeroOpacity(float(StoredSetting::number(s, key("opacity"), 10, oneToTen)));
+    setMouseAcceleration(float(StoredSetting::number(s, key("mouseAcceleration"), 1, oneToTen)));
+    setStillnessDistance(float(StoredSetting::number(s, key("stillnessDistance"), 1, oneToTen)));
+    setDragStartDistance(float(StoredSetting::number(s, key("dragStartDistance"), 1, oneToTen)));
+    setPosFollowDelay(int(StoredSetting::number(s, key("posFollowDelay"), 35, followDelayRange)));
+    setBoredInterval(int(StoredSetting::number(s, key("boredInterval"), 10000, boredRange)));
     // After the follow delay on purpose: a stored trail switch sets the delay to its own value.
-    setTrailMouse(s.value(key("trailMouse"), false).toBool());
-    setFullCursorTurn(s.value(key("fullCursorTurn"), false).toBool());
-    setMovementThreshold(double(s.value(key("movementThreshold"), 4.5f).toFloat()));
+    setTrailMouse(StoredSetting::flag(s, key("trailMouse"), false));
+    setFullCursorTurn(StoredSetting::flag(s, key("fullCursorTurn"), false));
+    setMovementThreshold(
+        double(float(StoredSetting::number(s, key("movementThreshold"), 4.5, oneToTen))));
 
     reloadHeroValues();
+    _loading = false;
+    StoredSetting::checkAccess(*_appSettings, _storeProblemReported);
 }
 
 // The four offsets of the current hero, each from its own key or the hero's default.
 void HeroController::reloadHeroValues()
 {
-    QSettings &s = *_appSettings;
+    const QSettings &s = *_appSettings;
     const QPointF position = getDefaultOffsetsForHero(1, m_currentHero);
     const QPointF punch = getDefaultOffsetsForHero(2, m_currentHero);
-    setHeroPosOffsetX(s.value(heroKey("posOffsetX"), float(position.x())).toFloat());
-    setHeroPosOffsetY(s.value(heroKey("posOffsetY"), float(position.y())).toFloat());
-    setHeroPunchOffsetX(s.value(heroKey("punchOffsetX"), float(punch.x())).toFloat());
-    setHeroPunchOffsetY(s.value(heroKey("punchOffsetY"), float(punch.y())).toFloat());
+    setHeroPosOffsetX(
+        float(StoredSetting::number(s, heroKey("posOffsetX"), position.x(), offsetRange)));
+    setHeroPosOffsetY(
+        float(StoredSetting::number(s, heroKey("posOffsetY"), position.y(), offsetRange)));
+    setHeroPunchOffsetX(
+        float(StoredSetting::number(s, heroKey("punchOffsetX"), punch.x(), offsetRange)));
+    setHeroPunchOffsetY(
+        float(StoredSetting::number(s, heroKey("punchOffsetY"), punch.y(), offsetRange)));
+}
+
+float HeroController::storedHeroSize() const
+{
+    return float(StoredSetting::number(*_appSettings, heroKey("size"),
+                                       getDefaultSizeForHero(m_currentHero), sizeRange));
+}
+
+void HeroController::store(const QString &key, const QVariant &value)
+{
+    _appSettings->setValue(key, value);
+    // The load checks once at its end.
+    if (!_loading)
+        StoredSetting::checkAccess(*_appSettings, _storeProblemReported);
 }
 
 template <typename T>
@@ -269,7 +302,7 @@ void HeroController::assign(T &member, T value, Compare compare, void (HeroContr
     member = value;
     emit(this->*changed)();
     if (!storeKey.isEmpty())
-        _appSettings->setValue(storeKey, value);
+        store(storeKey, value);
 }
 
 QString HeroController::heroKey(const char *suffix) const
@@ -282,14 +315,20 @@ void HeroController::setCurrentHero(int value)
 {
     if (m_currentHero == value)
         return;
+    // No roster entry would show, and the new hero's values would land under junk keys.
+    if (value < 0 || value >= heroCount) {
+        qWarning() << "Hero" << value << "is not in the roster; hero" << m_currentHero << "stays";
+        return;
+    }
     m_currentHero = value;
     emit currentHeroChanged();
-    _appSettings->setValue(key("currentHero"), value);
+    store(key("currentHero"), value);
+    if (_loading)
+        return;
 
     // Only values that differ from the previous hero's are signalled and written.
     reloadHeroValues();
-    setHeroSize(
-        _appSettings->value(heroKey("size"), getDefaultSizeForHero(m_currentHero)).toFloat());
+    setHeroSize(storedHeroSize());
 }
 
 void HeroController::setHeroSize(float value)
@@ -323,8 +362,8 @@ void HeroController::setTrailMouse(bool value)
     emit trailMouseChanged();
     const int delay = value ? TrailFollowDelay : PlainFollowDelay;
     setPosFollowDelay(delay);
-    _appSettings->setValue(key("posFollowDelay"), delay);
-    _appSettings->setValue(key("trailMouse"), value);
+    store(key("posFollowDelay"), delay);
+    store(key("trailMouse"), value);
 }
 
 void HeroController::setFullCursorTurn(bool value)

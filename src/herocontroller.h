@@ -8,6 +8,7 @@
 
 class CursorSource;
 class QSettings;
+class QVariant;
 class QTimer;
 class X11Input;
 
@@ -186,8 +187,13 @@ private:
     void assign(T &member, T value, Compare compare, void (HeroController::*changed)(),
                 const QString &storeKey = QString());
     void reloadHeroValues();
+    float storedHeroSize() const;
+    // Every write to the settings store; a store that cannot be written is reported once.
+    void store(const QString &key, const QVariant &value);
 
     QSettings *_appSettings = nullptr;
+    bool _loading = false;
+    bool _storeProblemReported = false;
     float m_heroSize = 0;
     float m_heroOpacity = 0;
     QPointF _prevPos;
