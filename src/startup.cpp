@@ -4,7 +4,6 @@
 #include "logmodule.h"
 #include "platform/quitsignals.h"
 #include "singleinstance.h"
-#include "spriteitem.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -44,7 +43,6 @@ int run(int argc, char **argv, const QUrl &mainScene, QSGRendererInterface::Grap
     QApplication app(argc, argv);
     // The overlay lives on when its dialogs or the fallback menu window are closed.
     QApplication::setQuitOnLastWindowClosed(false);
-    qml_register_types_Zorbulon();
     auto *engine = new QQmlApplicationEngine;
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/res/icon.png")));
     QApplication::setApplicationVersion(QStringLiteral("0.4"));

@@ -44,14 +44,18 @@ def desktop_entry(path):
     return entry["Desktop Entry"]
 
 
+# The scene's own C++ types, compiled into the program.
+OWN_MODULES = {"Zorbulon"}
+
+
 def scene_imports():
-    """The QML modules the scene imports, read from its documents."""
+    """The QML modules the scene imports from Qt, read from its documents."""
     modules = set()
     for doc in glob.glob(os.path.join(SOURCE, "qml", "**", "*.qml"), recursive=True):
         with open(doc) as f:
             for line in f:
                 m = re.match(r"import\s+([A-Za-z][\w.]*)", line)
-                if m:
+                if m and m.group(1) not in OWN_MODULES:
                     modules.add(m.group(1))
     return modules
 
