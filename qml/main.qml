@@ -199,8 +199,13 @@ Window {
     Platform.SystemTrayIcon {
         id: trayIcon
 
-        visible: true
-        icon.source: "qrc:/res/icon.png"
+        // The image is set once the icon is complete, when it loads at once, and only then
+        // the icon is shown: shown first, the tray would get an icon without an image.
+        visible: false
+        Component.onCompleted: {
+            icon.source = "qrc:/res/icon.png";
+            visible = true;
+        }
         tooltip: qsTr("Zorbulon")
         onActivated: smth.open()
 

@@ -3,7 +3,6 @@
 #include "cursorsource.h"
 #include "logmodule.h"
 #include "platform/x11input.h"
-#include "spriteitem.h"
 #include "storedsetting.h"
 
 #include <QCursor>
@@ -68,21 +67,12 @@ const StoredSetting::Range followDelayRange = {0, 1000, true};
 const StoredSetting::Range boredRange = {1000, 10000, true};
 const StoredSetting::Range offsetRange = {-999, 100};
 
-// The scene's own types come with the controller they serve: every program or test that has a
-// hero controller can make a Hero.
-void registerSceneTypes()
-{
-    qml_register_types_Zorbulon();
-}
-
 QString key(const char *name)
 {
     return QLatin1String("heroSettings/") + QLatin1String(name);
 }
 
 } // namespace
-
-Q_COREAPP_STARTUP_FUNCTION(registerSceneTypes)
 
 HeroController::HeroController(QObject *parent) : QObject(parent)
 {
@@ -217,7 +207,7 @@ void HeroController::deliver(KeyChords::Action action)
         break;
     default:
         // What the user types in other programs stays out of the log unless traced.
-        qCDebug(lcHeroTrace, "Arrow key: %d", int(action));
+        qCDebug(lcKeyTrace, "Arrow key: %d", int(action));
         keyInput(int(action));
         break;
     }

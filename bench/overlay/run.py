@@ -9,6 +9,8 @@ For each program it measures, over the same windows of time for the program and 
   - CPU share while xdotool moves the cursor about 50 times a second,
   - the frames drawn per second while moving (a second start of the program with Qt's render
     loop log, so that the logging costs nothing in the CPU phases),
+  - CPU share at rest: the screen saver is on (as under a lock or a full-screen window, the
+    overlay steps aside and the cursor sampling rests),
   - peak memory (VmHWM from /proc/<pid>/status).
 
 Usage: bench/overlay/run.py [--build DIR] [--seconds 20] [--programs zorbulon,onehero,opengl]
@@ -100,16 +102,6 @@ def circle_moves(count, rate):
     return args
 
 
-BORED_AFTER = 10.0  # the default boredom (ms / 1000): the hero falls asleep, then sinks 1 s
-STILL_WINDOW = 8.0  # still windows end with a 1 px nudge, so the hero stays awake
-
-
-def nudge(xs, x=640, y=400):
-    """A small move: the hero leaves its bubble picture or sleep and rests at the cursor."""
-    xs.xdotool("mousemove", x + 40, y)
-    xs.xdotool("mousemove", x, y)
-
-
 def library_kb(pid, names):
     """Resident size of the mappings of the shared libraries whose paths contain `names`."""
     total, counting = 0, False
@@ -121,6 +113,16 @@ def library_kb(pid, names):
             elif counting and fields[0] == "Rss:":
                 total += int(fields[1])
     return total
+
+
+BORED_AFTER = 10.0  # the default boredom (ms / 1000): the hero falls asleep, then sinks 1 s
+STILL_WINDOW = 8.0  # still windows end with a 1 px nudge, so the hero stays awake
+
+
+def nudge(xs, x=640, y=400):
+    """A small move: the hero leaves its bubble picture or sleep and rests at the cursor."""
+    xs.xdotool("mousemove", x + 40, y)
+    xs.xdotool("mousemove", x, y)
 
 
 def measure(xs, binary, seconds, env=None):
@@ -140,10 +142,6 @@ def measure(xs, binary, seconds, env=None):
         with still.window():
             time.sleep(min(STILL_WINDOW, seconds - still.seconds))
     hwm_still = {name: status_kb(pid, "VmHWM") for name, pid in pids.items()}
-    # Qt's HTTP server sets up TLS when it is created, which loads OpenSSL.
-    print("  HTTP server and TLS libraries resident: %.1f MB" % (library_kb(
-        app.pid, ("libQt6HttpServer", "libQt6WebSockets", "libqopensslbackend", "libssl.",
-                  "libcrypto.")) / 1024), flush=True)
 
     nudge(xs)
     time.sleep(BORED_AFTER + 2.0)
@@ -161,11 +159,17 @@ def measure(xs, binary, seconds, env=None):
     print("  HTTP server and TLS libraries resident: %.1f MB" % (library_kb(
         app.pid, ("libQt6HttpServer", "libQt6WebSockets", "libqopensslbackend", "libssl.",
                   "libcrypto.")) / 1024), flush=True)
+
+    xs.run(["xset", "s", "activate"])
+    time.sleep(1)
+    with Meter(pids) as resting:
+        time.sleep(seconds)
+    xs.run(["xset", "s", "reset"])
     if not app.running():
         raise RuntimeError("%s ended during the run:\n%s" % (binary, app.output()))
     app.stop()
     xs.stop(cat)
-    return {"still": still, "asleep": asleep, "moving": moving, "rate": rate,
+    return {"still": still, "asleep": asleep, "moving": moving, "resting": resting, "rate": rate,
             "hwm_still": hwm_still, "hwm": hwm, "rss": rss}
 
 
@@ -225,7 +229,7 @@ def main():
         if not os.access(binary, os.X_OK):
             sys.exit("%s is not built: %s" % (name, binary))
         with XSession(compositor=True) as xs:
-            print("measuring %s next to oneko (%.0f s still, asleep and moving)..."
+            print("measuring %s next to oneko (%.0f s still, asleep, moving and resting)..."
                   % (name, opts.seconds), flush=True)
             m = measure(xs, binary, opts.seconds, envs.get(name))
             fps = frames_per_second(xs, binary, min(opts.seconds, 10), envs.get(name))
@@ -233,17 +237,17 @@ def main():
         for who, label, frames in (("program", name, "%.1f" % fps),
                                    ("oneko", "  oneko alongside", "-")):
             rows.append((label, m["still"].share[who], m["asleep"].share[who],
-                         m["moving"].share[who], frames, m["hwm_still"][who], m["hwm"][who],
+                         m["moving"].share[who], m["resting"].share[who], frames, m["hwm_still"][who], m["hwm"][who],
                          m["rss"][who]))
         print("  cursor moves reached: %.1f per second" % m["rate"], flush=True)
 
     print()
-    print("%-18s %10s %10s %10s %10s %12s %12s %10s" % (
-        "program", "still", "asleep", "moving", "fps moving", "VmHWM still", "VmHWM end",
+    print("%-18s %10s %10s %10s %10s %10s %12s %12s %10s" % (
+        "program", "still", "asleep", "moving", "resting", "fps moving", "VmHWM still", "VmHWM end",
         "VmRSS end"))
-    for label, still, asleep, moving, frames, hwm_still, hwm_end, rss_end in rows:
-        print("%-18s %9.2f%% %9.2f%% %9.2f%% %10s %9.1f MB %9.1f MB %7.1f MB" % (
-            label, still, asleep, moving, frames, hwm_still / 1024, hwm_end / 1024,
+    for label, still, asleep, moving, resting, frames, hwm_still, hwm_end, rss_end in rows:
+        print("%-18s %9.2f%% %9.2f%% %9.2f%% %9.3f%% %10s %9.1f MB %9.1f MB %7.1f MB" % (
+            label, still, asleep, moving, resting, frames, hwm_still / 1024, hwm_end / 1024,
             rss_end / 1024))
     load = os.getloadavg()
     print("\nCPU in %% of one core (the process's own CPU time over wall time); Xvfb %dx%d, "

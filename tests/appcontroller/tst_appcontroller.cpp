@@ -31,10 +31,10 @@ private slots:
 
     void recordsThePrimaryScreensFullSize()
     {
+        // The screen of offscreen-screen.json.
         AppController controller;
-        const QRect full = QGuiApplication::primaryScreen()->geometry();
-        QCOMPARE(controller.mainScreenWidth(), full.width());
-        QCOMPARE(controller.mainScreenHeight(), full.height());
+        QCOMPARE(controller.mainScreenWidth(), 1234);
+        QCOMPARE(controller.mainScreenHeight(), 567);
         QCOMPARE(controller.appVer(), QStringLiteral("0.4"));
         QCOMPARE(QCoreApplication::organizationName(), QStringLiteral("Quenwick"));
     }

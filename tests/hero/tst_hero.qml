@@ -145,34 +145,54 @@ Item {
             compare(img.height, data.height * 2);
         }
 
-        // A hidden hero places its punch from the same image size as a shown one.
+        // A hidden hero places its punch from the same image size as a shown one. The punch
+        // offsets scale with the hero size alone, never with the roster's multiplier.
         function test_punchPosition_data() {
             return [{
                     "tag": "shown",
-                    "shown": true
+                    "shown": true,
+                    "multiplier": 1,
+                    "width": 90,
+                    "height": 60,
+                    "x": 500,
+                    "y": 355
                 }, {
                     "tag": "hidden",
-                    "shown": false
+                    "shown": false,
+                    "multiplier": 1,
+                    "width": 90,
+                    "height": 60,
+                    "x": 500,
+                    "y": 355
+                }, {
+                    "tag": "shown, size multiplier 2",
+                    "shown": true,
+                    "multiplier": 2,
+                    "width": 180,
+                    "height": 120,
+                    "x": 470,
+                    "y": 325
                 }];
         }
 
         function test_punchPosition(data) {
             const h = makeHero({
                     "quoteImg": picture("punchsize.png"),
-                    "visible": data.shown
+                    "visible": data.shown,
+                    "sizeMultiplier": data.multiplier
                 });
             const img = sprite(h);
             endBubble(h);
             heroController.mouseX = 500;
             heroController.mouseY = 400;
-            compare(img.width, 90);
-            compare(img.height, 60);
+            compare(img.width, data.width);
+            compare(img.height, data.height);
             heroController.leftMouseClicked();
             compare(h.heroState, "leftclick");
             compare(img.img, h.leftMouseImg);
             compare(img.speed, h.animSpeed);
-            tryCompare(img, "x", 500);
-            tryCompare(img, "y", 355);
+            tryCompare(img, "x", data.x);
+            tryCompare(img, "y", data.y);
 
             // 500 ms after the last click sample the hero rests at the cursor minus its offsets.
             tryCompare(h, "heroState", "idle", 1500);
@@ -365,6 +385,25 @@ Item {
             data.emit();
             verify(bored.running);
             tryVerify(() => states.indexOf("bored") >= 0, 1500);
+        }
+
+        // Each signal of activity restarts the boredom: a steady stream never lets it expire.
+        function test_activityKeepsTheHeroAwake_data() {
+            return test_boredTimerStartsOnlyWithActivity_data();
+        }
+
+        function test_activityKeepsTheHeroAwake(data) {
+            heroController.boredInterval = 400;
+            const h = makeHero();
+            endBubble(h);
+            const started = Date.now();
+            while (Date.now() - started < 1000) {
+                data.emit();
+                wait(50);
+                verify(h.heroState !== "bored", "asleep after " + (Date.now() - started) + " ms");
+            }
+            verify(part(h, "boredTimer").running);
+            tryCompare(h, "heroState", "bored", 1500);
         }
 
         function test_strafeCannotInterruptAPunch_data() {
