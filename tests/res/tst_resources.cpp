@@ -1,4 +1,5 @@
 #include "herocontroller.h"
+#include "spriteitem.h"
 
 #include <QDirIterator>
 #include <QFile>
@@ -173,6 +174,7 @@ class Roster
 public:
     Roster()
     {
+        qml_register_types_Zorbulon();
         controller = new HeroController(HeroController::Sampling::Manual, &engine);
         auto *app = new QQmlPropertyMap(&engine);
         app->insert(QStringLiteral("jodText"), QString());
@@ -186,22 +188,17 @@ public:
             qWarning() << component.errors();
     }
 
-    // The one hero the roster shows for this index.
+    // The one hero the roster shows for this index (the roster makes only that one).
     QObject *hero(int index)
     {
         if (!manager)
             return nullptr;
         manager->setProperty("currHero", index);
-        QObject *shown = nullptr;
-        for (QQuickItem *h :
-             manager->findChildren<QQuickItem *>(QString(), Qt::FindDirectChildrenOnly)) {
-            if (h->isEnabled()) {
-                if (shown)
-                    return nullptr;
-                shown = h;
-            }
-        }
-        return shown;
+        // The first hero is made once the event loop runs.
+        const auto shownHero = [this] { return manager->property("shownHero").value<QObject *>(); };
+        QTest::qWaitFor([&] { return shownHero() != nullptr; }, 2000);
+        QObject *shown = shownHero();
+        return shown && shown->property("visible").toBool() ? shown : nullptr;
     }
 
     QQmlEngine engine;
