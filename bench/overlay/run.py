@@ -14,11 +14,14 @@ For each program it measures, over the same windows of time for the program and 
   - peak memory (VmHWM from /proc/<pid>/status).
 
 Usage: bench/overlay/run.py [--build DIR] [--seconds 20] [--programs zorbulon,onehero,opengl]
+                           [--games meteors,cryptonite,snake]
   zorbulon: the real program with its nineteen-hero roster
   onehero:  the same start-up with a scene that holds the default hero alone
   opengl:   the real program on the OpenGL scene graph (bench/scenegraph)
   noserver: the real program fetching its content from a separate zorbulon-content instead of
             its embedded server (tests/content_e2e), to show what the embedded server costs
+  --games:  the real program while a game plays (its only weight above 0, started 1 s after
+            start, lasting 10 minutes) through every phase ("" for none)
 """
 
 import argparse
@@ -115,6 +118,25 @@ def library_kb(pid, names):
     return total
 
 
+# Stored settings that start one game 1 s after start and let it run through both phases, and
+# the log line that tells it started.
+GAMES = {
+    "meteors": ("meteor", "Destroy meteors"),
+    "cryptonite": ("cryptonite", "Avoid cryptonite"),
+    # Unsteered, the snake bites itself after about 18 s and the next one starts 1 s later.
+    "snake": ("snake", "Snake single"),
+}
+
+
+def game_settings(game):
+    weight, _ = GAMES[game]
+    settings = {"gameSettings/active": True, "gameSettings/interval": 1000,
+                "gameSettings/gameLength": 600000}
+    for key in ("meteor", "cryptonite", "snake"):
+        settings["gameProbability/" + key] = 1 if key == weight else 0
+    return settings
+
+
 BORED_AFTER = 10.0  # the default boredom (ms / 1000): the hero falls asleep, then sinks 1 s
 STILL_WINDOW = 8.0  # still windows end with a 1 px nudge, so the hero stays awake
 
@@ -125,14 +147,18 @@ def nudge(xs, x=640, y=400):
     xs.xdotool("mousemove", x, y)
 
 
-def measure(xs, binary, seconds, env=None):
+def measure(xs, binary, seconds, env=None, game=None):
     xs.xdotool("mousemove", 640, 400)
+    if game:
+        xs.write_settings(game_settings(game))
     app = xs.start_app(binary=binary, extra_env=env)
     cat = xs.start(["/usr/games/oneko"], name="oneko")
     pids = {"program": app.pid, "oneko": cat.pid}
     time.sleep(BUBBLE_GONE)
     if not app.running():
         raise RuntimeError("%s ended early:\n%s" % (binary, app.output()))
+    if game and ">>> Game system: %s started!" % GAMES[game][1] not in app.log():
+        raise RuntimeError("the %s game did not start:\n%s" % (game, app.log()[-2000:]))
 
     # Awake at rest: the idle animation plays, the cursor does not move.
     still = Meter(pids)
@@ -202,6 +228,7 @@ def main():
                         or os.path.join(SOURCE, "build"))
     parser.add_argument("--seconds", type=float, default=20)
     parser.add_argument("--programs", default="zorbulon,noserver,onehero")
+    parser.add_argument("--games", default="meteors,cryptonite,snake")
     opts = parser.parse_args()
     opts.build = os.path.abspath(opts.build)
 
@@ -224,14 +251,16 @@ def main():
     from xharness import XSession
 
     rows = []
-    for name in opts.programs.split(","):
-        binary = binaries[name]
+    runs = [(name, binaries[name], None) for name in opts.programs.split(",") if name]
+    runs += [("zorbulon+" + game, binaries["zorbulon"], game)
+             for game in opts.games.split(",") if game]
+    for name, binary, game in runs:
         if not os.access(binary, os.X_OK):
             sys.exit("%s is not built: %s" % (name, binary))
         with XSession(compositor=True) as xs:
             print("measuring %s next to oneko (%.0f s still, asleep, moving and resting)..."
                   % (name, opts.seconds), flush=True)
-            m = measure(xs, binary, opts.seconds, envs.get(name))
+            m = measure(xs, binary, opts.seconds, envs.get(name), game)
             fps = frames_per_second(xs, binary, min(opts.seconds, 10), envs.get(name))
             screen = (xs.width, xs.height)
         for who, label, frames in (("program", name, "%.1f" % fps),

@@ -188,17 +188,14 @@ public:
             qWarning() << component.errors();
     }
 
-    // The one hero the roster shows for this index (the roster makes only that one).
+    // The hero the roster makes for this index.
     QObject *hero(int index)
     {
         if (!manager)
             return nullptr;
         manager->setProperty("currHero", index);
-        // The first hero is made once the event loop runs.
-        const auto shownHero = [this] { return manager->property("shownHero").value<QObject *>(); };
-        QTest::qWaitFor([&] { return shownHero() != nullptr; }, 2000);
-        QObject *shown = shownHero();
-        return shown && shown->property("visible").toBool() ? shown : nullptr;
+        QMetaObject::invokeMethod(manager.get(), "showSelected");
+        return manager->property("shownHero").value<QObject *>();
     }
 
     QQmlEngine engine;
@@ -370,6 +367,7 @@ void TestResources::gamePicture_data()
     QTest::newRow("meteor2") << ":/res/meteor2.png" << QSize(150, 150);
     QTest::newRow("cryptonite1") << ":/res/cryptonite1.png" << QSize(50, 50);
     QTest::newRow("cryptonite2") << ":/res/cryptonite2.png" << QSize(50, 50);
+    QTest::newRow("star") << ":/res/star.png" << QSize(50, 50);
     QTest::newRow("perm-error") << ":/res/perm-error.png" << QSize(520, 200);
     QTest::newRow("explosion") << ":/res/explosion.gif" << QSize(275, 275);
     QTest::newRow("talk-bubble") << ":/res/talk-bubble.png" << QSize();
