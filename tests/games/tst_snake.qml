@@ -26,6 +26,9 @@ Item {
     TestCase {
         id: testCase
 
+        // Games play only in a shown window.
+        when: windowShown
+
         property var manager
         property var snake
         property var area
