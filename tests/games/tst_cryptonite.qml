@@ -148,6 +148,22 @@ Item {
             compare(testLog.count("ontriggered"), 1);
         }
 
+        // On its own timer, a hit piece flies on and keeps scoring.
+        function test_hitPieceFliesOn() {
+            startCryptonite();
+            cursorAt(960, 500);
+            const p = game.spawn(pieceUrl, {
+                    "x": 900,
+                    "y": 500,
+                    "game": game,
+                    "round": game.round
+                });
+            tryVerify(() => p.hit, 2000, "piece hit");
+            const hitAt = p.x;
+            tryVerify(() => p.x > hitAt + 30, 2000, "piece moving on after the hit");
+            verify(gameController.gameScore > 1, "score " + gameController.gameScore);
+        }
+
         function test_endResetsScoreAndHidesPanel() {
             gameController.gameLength = 800;
             startCryptonite();
