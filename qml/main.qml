@@ -121,13 +121,14 @@ Window {
     }
 
     // The game layer goes with the hero: while the pointer chord has it off, the layer is hidden,
-    // its game stopped, and the automatic timer starts none.
+    // its game stopped, and the automatic timer starts none. Nor does it while the overlay steps
+    // aside for a full-screen window or the screen saver.
     GameManager {
         id: gameManager
 
         anchors.fill: parent
         visible: enabled
-        autoStartAllowed: enabled
+        autoStartAllowed: enabled && !appController.steppedAside
         onGameStarted: heroManager.gameStarted()
         onGameFinished: heroManager.gameOver()
     }
@@ -178,6 +179,9 @@ Window {
         }
 
         function onSteppedAsideChanged() {
+            // A game nobody can see is not played on.
+            if (appController.steppedAside)
+                gameManager.stopGame();
             mainWindow.updateOverlay();
         }
 
