@@ -1,0 +1,191 @@
+#pragma once
+
+// A loopback HTTP server that can answer slowly, drop the connection or redirect, and a
+// watcher that answers the update boxes the way a user would.
+
+#include "updateractions.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDesktopServices>
+#include <QHash>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTimer>
+#include <QUrl>
+
+struct Route
+{
+    Route(int status = 200, const QByteArray &body = {}) : status(status), body(body) {}
+    int status;
+    QByteArray body;
+    QList<QPair<QByteArray, QByteArray>> headers;
+    bool sendLength = true;
+    int chunkSize = 0; // 0: the body in one piece
+    int chunkIntervalMs = 0;
+    qint64 dropAfter = -1; // close the connection after this many body bytes
+};
+
+class LoopbackServer : public QObject
+{
+    Q_OBJECT
+
+public:
+    LoopbackServer()
+    {
+        m_server.listen(QHostAddress::LocalHost, 0);
+        connect(&m_server, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket *socket = m_server.nextPendingConnection())
+                serve(socket);
+        });
+    }
+
+    QString url(const QString &path) const
+    {
+        return QStringLiteral("http://127.0.0.1:%1%2").arg(m_server.serverPort()).arg(path);
+    }
+    void route(const QString &path, const Route &route) { m_routes.insert(path, route); }
+    void redirect(const QString &path, const QString &location, int status = 302)
+    {
+        Route r;
+        r.status = status;
+        r.headers = {{"Location", location.toUtf8()}};
+        route(path, r);
+    }
+    quint16 port() const { return m_server.serverPort(); }
+
+    QList<QByteArray> requests; // every request head received, in order
+
+private:
+    void serve(QTcpSocket *socket)
+    {
+        auto *head = new QByteArray;
+        connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+        connect(socket, &QObject::destroyed, socket, [head] { delete head; });
+        connect(socket, &QTcpSocket::readyRead, this, [this, socket, head] {
+            if (head->contains("\r\n\r\n"))
+                return;
+            head->append(socket->readAll());
+            if (!head->contains("\r\n\r\n"))
+                return;
+            requests.append(*head);
+            const QByteArray path = head->split(' ').value(1);
+            answer(socket, m_routes.value(QString::fromUtf8(path), Route(404, "no such file")));
+        });
+    }
+
+    void answer(QTcpSocket *socket, const Route &route)
+    {
+        QByteArray out = "HTTP/1.1 " + QByteArray::number(route.status) + " Status\r\n";
+        for (const auto &[name, value] : route.headers)
+            out += name + ": " + value + "\r\n";
+        if (route.sendLength)
+            out += "Content-Length: " + QByteArray::number(route.body.size()) + "\r\n";
+        out += "Connection: close\r\n\r\n";
+        socket->write(out);
+        QByteArray body = route.body;
+        if (route.dropAfter >= 0)
+            body.truncate(route.dropAfter);
+        if (route.chunkSize <= 0) {
+            socket->write(body);
+            socket->disconnectFromHost();
+            return;
+        }
+        auto *timer = new QTimer(socket);
+        auto sent = std::make_shared<qsizetype>(0);
+        connect(timer, &QTimer::timeout, socket, [socket, timer, body, sent, route] {
+            socket->write(body.mid(*sent, route.chunkSize));
+            *sent += route.chunkSize;
+            if (*sent >= body.size()) {
+                timer->stop();
+                socket->disconnectFromHost();
+            }
+        });
+        timer->start(route.chunkIntervalMs);
+    }
+
+    QTcpServer m_server;
+    QHash<QString, Route> m_routes;
+};
+
+// Watches for update boxes and answers each with the next planned button (Escape-like "No"
+// when the plan is used up); records what every box said.
+class BoxAnswerer : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit BoxAnswerer(QList<QMessageBox::StandardButton> plan = {}) : m_plan(plan)
+    {
+        connect(&m_timer, &QTimer::timeout, this, &BoxAnswerer::look);
+        m_timer.start(20);
+    }
+
+    struct Seen
+    {
+        QString title;
+        QString text;
+        QString informativeText;
+        QMessageBox::Icon icon;
+        QRect geometry;
+        bool onTop;
+    };
+    QList<Seen> seen;
+    // Runs just before a box is answered, while it is open (for example to look at the dialog).
+    std::function<void(QMessageBox *)> whileOpen;
+
+private:
+    void look()
+    {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            auto *box = qobject_cast<QMessageBox *>(w);
+            if (!box || !box->isVisible() || m_answered.contains(box))
+                continue;
+            m_answered.append(box);
+            seen.append({box->windowTitle(), box->text(), box->informativeText(), box->icon(),
+                         box->geometry(), bool(box->windowFlags() & Qt::WindowStaysOnTopHint)});
+            if (whileOpen)
+                whileOpen(box);
+            const QMessageBox::StandardButton answer =
+                m_plan.isEmpty() ? QMessageBox::NoButton : m_plan.takeFirst();
+            QAbstractButton *button = box->button(answer);
+            if (!button)
+                button = box->escapeButton() ? box->escapeButton() : box->buttons().value(0);
+            button->click();
+        }
+        m_answered.removeAll(nullptr);
+    }
+
+    QList<QMessageBox::StandardButton> m_plan;
+    QList<QPointer<QMessageBox>> m_answered;
+    QTimer m_timer;
+};
+
+// Records the application's ending and the addresses handed to the desktop, instead of ending
+// the test or starting a browser.
+class DesktopRecorder : public QObject
+{
+    Q_OBJECT
+
+public:
+    DesktopRecorder()
+    {
+        for (const char *scheme : {"http", "https", "file"})
+            QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), this, "open");
+        UpdaterActions::setQuitHandler([this](int code) { quitCodes.append(code); });
+    }
+    ~DesktopRecorder() override
+    {
+        for (const char *scheme : {"http", "https", "file"})
+            QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
+        UpdaterActions::setQuitHandler({});
+    }
+
+    QList<QUrl> opened;
+    QList<int> quitCodes;
+
+public slots:
+    void open(const QUrl &url) { opened.append(url); }
+};
