@@ -227,6 +227,10 @@ private slots:
         QTest::newRow("larger than 1 MiB")
             << freshUrl("/big.json", Route{200, QByteArray(1024 * 1024 + 10, ' ')})
             << "larger than 1 MiB";
+        server->redirect("/loop/a.json", server->url("/loop/b.json"));
+        server->redirect("/loop/b.json", server->url("/loop/a.json"));
+        QTest::newRow("servers redirecting to each other")
+            << server->url("/loop/a.json") << "redirect";
         Route endless{200, QByteArray(1024 * 1024 + 10, ' ')};
         endless.sendLength = false;
         endless.chunkSize = 64 * 1024;
