@@ -6,6 +6,7 @@
 class QQmlApplicationEngine;
 class HeroController;
 class QSettings;
+class UpdateRegistry;
 class X11Desktop;
 
 class AppController : public QObject
@@ -36,6 +37,8 @@ public:
     QString qodText() const { return m_qodText; }
     QString jodText() const { return m_jodText; }
     bool compositorRunning() const;
+    // The update appcast's address: the content server's base address + "/api/updates.json".
+    QString updateAppcastUrl() const { return _updateAppcastUrl; }
 
     void setMainScreenWidth(int value);
     void setMainScreenHeight(int value);
@@ -43,6 +46,11 @@ public:
     void setQodAuthor(const QString &value);
     void setQodText(const QString &value);
     void setJodText(const QString &value);
+
+public slots:
+    void updateChangelog(const QString &url);
+    void displayAppcast(const QString &url, const QByteArray &reply);
+    void downloadFinished(const QString &url, const QString &filepath);
 
 signals:
     void mainScreenWidthChanged();
@@ -54,6 +62,10 @@ signals:
     void compositorRunningChanged();
 
 private:
+    void startUpdateCheck();
+
+    UpdateRegistry *m_updater = nullptr;
+    QString _updateAppcastUrl;
     QQmlApplicationEngine *_engine = nullptr;
     QSettings *_appSettings = nullptr;
     HeroController *_heroController = nullptr;
