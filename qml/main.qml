@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Window
-import QtQuick.Controls
 import Qt.labs.platform as Platform
 import "Components"
 
@@ -9,20 +8,91 @@ Window {
 
     // Entries of the tray menu (and of the fallback menu window without a tray), in order.
     readonly property var menuEntries: [{
+            "text": qsTr("Settings"),
+            "action": () => mainWindow.showSettings()
+        }, {
+            "text": qsTr("Game Probability"),
+            "action": () => mainWindow.showWindow("Windows/GameProbabilityWindow")
+        }, {
+            "text": qsTr("Offsets"),
+            "action": () => mainWindow.showWindow("Windows/OffsetsWindow")
+        }, {
+            "text": qsTr("Hero Manager"),
+            "action": () => mainWindow.showWindow("Windows/HeroManagerWindow")
+        }, {
+            "text": qsTr("Shortcuts"),
+            "action": () => mainWindow.showWindow("Windows/ShortcutsWindow")
+        }, {
+            "text": qsTr("Joke Manager"),
+            "action": () => mainWindow.showWindow("Windows/JokeManagerWindow")
+        }, {
+            "separator": true
+        }, {
             "text": qsTr("Quit"),
-            "action": function () {
-                Qt.quit();
-            }
+            "action": () => Qt.quit()
         }]
     property bool permissionsShown: false
-    // Windows of their own, not children of the overlay: they must show while it is hidden.
-    readonly property Window compositorDialog: compositorDialogComponent.createObject(null)
-    readonly property Window menuWindow: menuWindowComponent.createObject(null)
+    property bool compositorDialogDismissed: false
+    // Windows of their own, not children of the overlay (they must show while it is hidden), and
+    // made on first use: a user who never opens one pays neither for it nor for QtQuick.Controls.
+    // Held here by file name, which also keeps them from the garbage collector.
+    property var windows: ({})
+
+    // The window of the document `name` ("Windows/SettingsWindow"), made on first use.
+    function window(name) {
+        let made = windows[name];
+        if (made)
+            return made;
+        const component = Qt.createComponent(name + ".qml");
+        made = component.createObject(null);
+        if (!made) {
+            console.warn("Cannot make the window", name + ":", component.errorString());
+            return null;
+        }
+        windows[name] = made;
+        connectWindow(name, made);
+        return made;
+    }
+
+    // What the main scene does on each window's signals.
+    function connectWindow(name, made) {
+        switch (name) {
+        case "Windows/SettingsWindow":
+            made.pauseHero.connect(() => heroManager.opacity = made.heroPaused ? 1 : 0);
+            break;
+        case "Windows/HeroManagerWindow":
+            made.heroChanged.connect(heroNr => heroManager.currHero = heroNr);
+            break;
+        case "Components/CompositorDialog":
+            made.dismissed.connect(() => compositorDialogDismissed = true);
+            break;
+        case "Components/MenuWindow":
+            made.entries = menuEntries;
+            break;
+        }
+    }
+
+    // Shows a window in its normal state above the others.
+    function showWindow(name) {
+        const shown = window(name);
+        if (shown) {
+            shown.showNormal();
+            shown.raise();
+            shown.requestActivate();
+        }
+        return shown;
+    }
+
+    function showSettings() {
+        return showWindow("Windows/SettingsWindow");
+    }
 
     function updateOverlay() {
         // Without a compositor a transparent window is painted black over the whole desktop.
         visible = appController.compositorRunning || permissionsShown;
-        compositorDialog.visible = !appController.compositorRunning && !compositorDialog.dismissed;
+        const wanted = !appController.compositorRunning && !compositorDialogDismissed;
+        if (wanted || windows["Components/CompositorDialog"])
+            window("Components/CompositorDialog").visible = wanted;
     }
 
     width: Screen.desktopAvailableWidth
@@ -84,106 +154,39 @@ Window {
 
     Connections {
         function onCompositorRunningChanged() {
-            mainWindow.compositorDialog.dismissed = false;
+            mainWindow.compositorDialogDismissed = false;
             mainWindow.updateOverlay();
+        }
+
+        function onTrayHostRunningChanged() {
+            trayCheck.restart();
+        }
+
+        // A second start (a double click on the launcher) brings up the settings.
+        function onShowSettingsRequested() {
+            mainWindow.showSettings();
         }
 
         target: appController
     }
 
-    Component {
-        id: compositorDialogComponent
-
-        Window {
-            id: compositorDialog
-
-            property bool dismissed: false
-
-            title: qsTr("Zorbulon needs a compositor")
-            width: 480
-            height: compositorColumn.implicitHeight + 40
-            visible: false
-            onClosing: dismissed = true
-
-            Column {
-                id: compositorColumn
-
-                x: 20
-                y: 20
-                width: parent.width - 40
-                spacing: 16
-
-                Label {
-                    width: parent.width
-                    wrapMode: Text.WordWrap
-                    text: qsTr("No compositing manager runs on this desktop, so Zorbulon's transparent overlay would paint the whole screen black. The hero stays hidden until a compositor starts (for example picom or xcompmgr, or your desktop's own compositing setting); it then appears by itself.")
-                }
-
-                Button {
-                    anchors.right: parent.right
-                    text: qsTr("OK")
-                    onClicked: {
-                        compositorDialog.dismissed = true;
-                        compositorDialog.visible = false;
-                    }
-                }
-            }
-        }
-    }
-
-    // Without a system tray the menu lives in a small window, so Zorbulon stays reachable.
-    Component {
-        id: menuWindowComponent
-
-        Window {
-            id: menuWindow
-
-            title: qsTr("Zorbulon")
-            width: 320
-            height: menuColumn.implicitHeight + 40
-            visible: false
-            onClosing: function (close) {
-                close.accepted = false;
-                menuWindow.showMinimized();
-            }
-
-            Column {
-                id: menuColumn
-
-                x: 20
-                y: 20
-                width: parent.width - 40
-                spacing: 8
-
-                Label {
-                    width: parent.width
-                    wrapMode: Text.WordWrap
-                    text: qsTr("No system tray was found on this desktop, so Zorbulon's menu is in this window.")
-                }
-
-                Repeater {
-                    model: mainWindow.menuEntries
-
-                    Button {
-                        width: menuColumn.width
-                        visible: !modelData.separator
-                        text: modelData.text || ""
-                        onClicked: modelData.action()
-                    }
-                }
-            }
-        }
-    }
-
-    // A tray host started together with Zorbulon may appear a moment later.
+    // A tray host started together with Zorbulon may appear a moment later, and a panel that
+    // restarts is back within a moment: the menu moves into its window only after that time.
     Timer {
         id: trayCheck
 
+        property bool menuInWindow: false
+
         interval: 3000
         onTriggered: {
-            if (!trayIcon.available) {
+            if (!trayIcon.available && !menuInWindow) {
                 console.warn("No system tray available: the menu is shown in its own window");
-                mainWindow.menuWindow.show();
+                menuInWindow = true;
+                mainWindow.window("Components/MenuWindow").show();
+            } else if (trayIcon.available && menuInWindow) {
+                console.info("The system tray is back: the menu returns to the tray icon");
+                menuInWindow = false;
+                mainWindow.window("Components/MenuWindow").hide();
             }
         }
     }

@@ -30,6 +30,8 @@ AppController::AppController(QObject *parent) : QObject(parent)
     _desktop = new X11Desktop(this);
     connect(_desktop, &X11Desktop::compositorRunningChanged, this,
             &AppController::compositorRunningChanged);
+    connect(_desktop, &X11Desktop::trayHostRunningChanged, this,
+            &AppController::trayHostRunningChanged);
 
     startUpdateCheck();
 }
@@ -98,6 +100,11 @@ void AppController::initializeQmlContext(QQmlApplicationEngine *engine)
 bool AppController::compositorRunning() const
 {
     return _desktop->compositorRunning();
+}
+
+bool AppController::trayHostRunning() const
+{
+    return _desktop->trayHostRunning();
 }
 
 void AppController::setMainScreenWidth(int value)

@@ -23,6 +23,9 @@ class AppController : public QObject
     // Without a compositing manager the transparent overlay would be painted black: the scene
     // keeps it hidden and tells the user until one runs.
     Q_PROPERTY(bool compositorRunning READ compositorRunning NOTIFY compositorRunningChanged)
+    // The tray host may stop (a panel restarting or crashing) and return: the scene then moves
+    // the menu into a window of its own and back.
+    Q_PROPERTY(bool trayHostRunning READ trayHostRunning NOTIFY trayHostRunningChanged)
 
 public:
     explicit AppController(QObject *parent = nullptr);
@@ -37,6 +40,7 @@ public:
     QString qodText() const { return m_qodText; }
     QString jodText() const { return m_jodText; }
     bool compositorRunning() const;
+    bool trayHostRunning() const;
     // The update appcast's address: the content server's base address + "/api/updates.json".
     QString updateAppcastUrl() const { return _updateAppcastUrl; }
 
@@ -60,6 +64,9 @@ signals:
     void qodTextChanged();
     void jodTextChanged();
     void compositorRunningChanged();
+    void trayHostRunningChanged();
+    // Another start of Zorbulon asked this one to show its settings window.
+    void showSettingsRequested();
 
 private:
     void startUpdateCheck();

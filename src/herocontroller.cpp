@@ -2,7 +2,8 @@
 
 #include "cursorsource.h"
 #include "logmodule.h"
-#include "platform/inputhook.h"
+#include "platform/x11input.h"
+#include "storedsetting.h"
 
 #include <QCursor>
 #include <QGuiApplication>
@@ -15,6 +16,9 @@
 namespace {
 
 const int SampleIntervalMs = 20;
+// The slow rhythm of a resting cursor, and how many still samples (about 200 ms) lead to it.
+const int RestingIntervalMs = 250;
+const int StillSamplesBeforeRest = 10;
 const int TrailFollowDelay = 150;
 const int PlainFollowDelay = 20;
 
@@ -48,12 +52,20 @@ const HeroDefaults heroDefaults[] = {
     {5.0f, {0, 0}, {6, -2}},     // ninja
 };
 const HeroDefaults otherHeroDefaults = {5.0f, {0, 0}, {0, 0}};
+const int heroCount = int(sizeof(heroDefaults) / sizeof(heroDefaults[0]));
 
 const HeroDefaults &defaultsFor(int hero)
 {
-    const int count = int(sizeof(heroDefaults) / sizeof(heroDefaults[0]));
-    return hero >= 0 && hero < count ? heroDefaults[hero] : otherHeroDefaults;
+    return hero >= 0 && hero < heroCount ? heroDefaults[hero] : otherHeroDefaults;
 }
+
+// What the settings windows accept; a stored value outside is replaced at load.
+const StoredSetting::Range heroRange = {0, heroCount - 1, true};
+const StoredSetting::Range sizeRange = {1, 10};
+const StoredSetting::Range oneToTen = {1, 10}; // opacity in tenths and the tuning values
+const StoredSetting::Range followDelayRange = {0, 1000, true};
+const StoredSetting::Range boredRange = {1000, 10000, true};
+const StoredSetting::Range offsetRange = {-999, 100};
 
 QString key(const char *name)
 {
@@ -74,9 +86,8 @@ HeroController::HeroController(Sampling sampling, QObject *parent) : QObject(par
 
 HeroController::~HeroController()
 {
-    // The hook layer keeps a pointer to us; it must not outlive this object.
-    if (_hookInstalled)
-        InputHook::releaseHook();
+    // The desktop input delivers keys to us: it ends before we do.
+    delete _desktopInput;
 }
 
 void HeroController::initialize(Sampling sampling)
@@ -94,21 +105,112 @@ void HeroController::initialize(Sampling sampling)
     if (sampling == Sampling::Manual)
         return;
 
-    InputHook::setHook(this);
-    _hookInstalled = true;
+    if (sampling == Sampling::Live) {
+        _desktopInput = new X11Input(this);
+        switch (_desktopInput->start(this)) {
+        case X11Input::StartResult::Listening:
+            break;
+        case X11Input::StartResult::NoDisplay:
+        case X11Input::StartResult::NoXInput2:
+            qWarning().noquote() << "Input: no global key events:" << _desktopInput->errorString();
+            // Nobody listens while the controller is being built: raise it from the loop.
+            QMetaObject::invokeMethod(this, "eventTapError", Qt::QueuedConnection);
+            break;
+        case X11Input::StartResult::Failed:
+            qWarning().noquote() << "Input: key listener not started:"
+                                 << _desktopInput->errorString();
+            break;
+        }
+        _cursorSource = _desktopInput;
+    }
 
-    _desktopCursorSource.reset(InputHook::createCursorSource());
-    _cursorSource = _desktopCursorSource.get();
     _timer = new QTimer(this);
     connect(_timer, &QTimer::timeout, this, &HeroController::updateMousePos);
-    _timer->start(SampleIntervalMs);
+    sampleFast();
 }
 
 void HeroController::setCursorSource(CursorSource *source)
 {
+    if (_cursorSource)
+        _cursorSource->wakeOnActivity(nullptr);
     _cursorSource = source;
-    if (source != _desktopCursorSource.get())
-        _desktopCursorSource.reset();
+    if (_timer && _timer->isActive())
+        sampleFast();
+}
+
+void HeroController::setSamplingEnabled(bool enabled)
+{
+    if (_samplingEnabled == enabled)
+        return;
+    _samplingEnabled = enabled;
+    if (!_timer)
+        return;
+    if (enabled) {
+        sampleFast();
+    } else {
+        _timer->stop();
+        if (_cursorSource)
+            _cursorSource->wakeOnActivity(nullptr);
+    }
+}
+
+void HeroController::sampleFast()
+{
+    _stillSamples = 0;
+    if (_cursorSource)
+        _cursorSource->wakeOnActivity(nullptr);
+    if (_timer && _samplingEnabled)
+        _timer->start(SampleIntervalMs);
+}
+
+void HeroController::sampleSlowly()
+{
+    if (!_timer || !_samplingEnabled)
+        return;
+    _timer->start(RestingIntervalMs);
+    if (_cursorSource)
+        _cursorSource->wakeOnActivity([this] { wake(); });
+}
+
+// Pointer activity while resting: sample at once and go back to the 20 ms rhythm.
+void HeroController::wake()
+{
+    if (!_timer || !_samplingEnabled)
+        return;
+    _timer->start(SampleIntervalMs);
+    _stillSamples = 0;
+    updateMousePos();
+}
+
+void HeroController::keyEvent(int key, bool rightHand, bool pressed)
+{
+    deliver(_chords.feed(KeyChords::keyFor(key, rightHand), pressed));
+}
+
+bool HeroController::repeatsKey(int key, bool rightHand) const
+{
+    return KeyChords::raisesActions(KeyChords::keyFor(key, rightHand));
+}
+
+void HeroController::deliver(KeyChords::Action action)
+{
+    switch (action) {
+    case KeyChords::Action::NoAction:
+        break;
+    case KeyChords::Action::PointerOnOff:
+        qDebug("Key chord: pointer on/off");
+        turnPointerOnOff();
+        break;
+    case KeyChords::Action::StopGame:
+        qDebug("Key chord: stop game");
+        emit stopGame();
+        break;
+    default:
+        // What the user types in other programs stays out of the log unless traced.
+        qCDebug(lcHeroTrace, "Arrow key: %d", int(action));
+        keyInput(int(action));
+        break;
+    }
 }
 
 QPointF HeroController::setHeroPos() const
@@ -133,34 +235,58 @@ QPointF HeroController::getDefaultOffsetsForHero(int which, int hero) const
 
 void HeroController::getAppSettings()
 {
-    QSettings &s = *_appSettings;
-    setCurrentHero(s.value(key("currentHero"), 0).toInt());
-    setHeroSize(s.value(heroKey("size"), getDefaultSizeForHero(m_currentHero)).toFloat());
+    const QSettings &s = *_appSettings;
+    // The hero's own values follow in steps 2 and 4 below, not from the selection rule: each
+    // stored value is read (and a bad one reported) once.
+    _loading = true;
+    setCurrentHero(int(StoredSetting::number(s, key("currentHero"), 0, heroRange)));
+    setHeroSize(storedHeroSize());
 
-    setHeroOpacity(s.value(key("opacity"), 10.0f).toFloat());
-    setMouseAcceleration(s.value(key("mouseAcceleration"), 1.0f).toFloat());
-    setStillnessDistance(s.value(key("stillnessDistance"), 1.0f).toFloat());
-    setDragStartDistance(s.value(key("dragStartDistance"), 1.0f).toFloat());
-    setPosFollowDelay(s.value(key("posFollowDelay"), 35).toInt());
-    setBoredInterval(s.value(key("boredInterval"), 10000).toInt());
+    setHeroOpacity(float(StoredSetting::number(s, key("opacity"), 10, oneToTen)));
+    setMouseAcceleration(float(StoredSetting::number(s, key("mouseAcceleration"), 1, oneToTen)));
+    setStillnessDistance(float(StoredSetting::number(s, key("stillnessDistance"), 1, oneToTen)));
+    setDragStartDistance(float(StoredSetting::number(s, key("dragStartDistance"), 1, oneToTen)));
+    setPosFollowDelay(int(StoredSetting::number(s, key("posFollowDelay"), 35, followDelayRange)));
+    setBoredInterval(int(StoredSetting::number(s, key("boredInterval"), 10000, boredRange)));
     // After the follow delay on purpose: a stored trail switch sets the delay to its own value.
-    setTrailMouse(s.value(key("trailMouse"), false).toBool());
-    setFullCursorTurn(s.value(key("fullCursorTurn"), false).toBool());
-    setMovementThreshold(double(s.value(key("movementThreshold"), 4.5f).toFloat()));
+    setTrailMouse(StoredSetting::flag(s, key("trailMouse"), false));
+    setFullCursorTurn(StoredSetting::flag(s, key("fullCursorTurn"), false));
+    setMovementThreshold(
+        double(float(StoredSetting::number(s, key("movementThreshold"), 4.5, oneToTen))));
 
     reloadHeroValues();
+    _loading = false;
+    StoredSetting::checkAccess(*_appSettings, _storeProblemReported);
 }
 
 // The four offsets of the current hero, each from its own key or the hero's default.
 void HeroController::reloadHeroValues()
 {
-    QSettings &s = *_appSettings;
+    const QSettings &s = *_appSettings;
     const QPointF position = getDefaultOffsetsForHero(1, m_currentHero);
     const QPointF punch = getDefaultOffsetsForHero(2, m_currentHero);
-    setHeroPosOffsetX(s.value(heroKey("posOffsetX"), float(position.x())).toFloat());
-    setHeroPosOffsetY(s.value(heroKey("posOffsetY"), float(position.y())).toFloat());
-    setHeroPunchOffsetX(s.value(heroKey("punchOffsetX"), float(punch.x())).toFloat());
-    setHeroPunchOffsetY(s.value(heroKey("punchOffsetY"), float(punch.y())).toFloat());
+    setHeroPosOffsetX(
+        float(StoredSetting::number(s, heroKey("posOffsetX"), position.x(), offsetRange)));
+    setHeroPosOffsetY(
+        float(StoredSetting::number(s, heroKey("posOffsetY"), position.y(), offsetRange)));
+    setHeroPunchOffsetX(
+        float(StoredSetting::number(s, heroKey("punchOffsetX"), punch.x(), offsetRange)));
+    setHeroPunchOffsetY(
+        float(StoredSetting::number(s, heroKey("punchOffsetY"), punch.y(), offsetRange)));
+}
+
+float HeroController::storedHeroSize() const
+{
+    return float(StoredSetting::number(*_appSettings, heroKey("size"),
+                                       getDefaultSizeForHero(m_currentHero), sizeRange));
+}
+
+void HeroController::store(const QString &key, const QVariant &value)
+{
+    _appSettings->setValue(key, value);
+    // The load checks once at its end.
+    if (!_loading)
+        StoredSetting::checkAccess(*_appSettings, _storeProblemReported);
 }
 
 template <typename T>
@@ -176,7 +302,7 @@ void HeroController::assign(T &member, T value, Compare compare, void (HeroContr
     member = value;
     emit(this->*changed)();
     if (!storeKey.isEmpty())
-        _appSettings->setValue(storeKey, value);
+        store(storeKey, value);
 }
 
 QString HeroController::heroKey(const char *suffix) const
@@ -189,14 +315,20 @@ void HeroController::setCurrentHero(int value)
 {
     if (m_currentHero == value)
         return;
+    // No roster entry would show, and the new hero's values would land under junk keys.
+    if (value < 0 || value >= heroCount) {
+        qWarning() << "Hero" << value << "is not in the roster; hero" << m_currentHero << "stays";
+        return;
+    }
     m_currentHero = value;
     emit currentHeroChanged();
-    _appSettings->setValue(key("currentHero"), value);
+    store(key("currentHero"), value);
+    if (_loading)
+        return;
 
     // Only values that differ from the previous hero's are signalled and written.
     reloadHeroValues();
-    setHeroSize(
-        _appSettings->value(heroKey("size"), getDefaultSizeForHero(m_currentHero)).toFloat());
+    setHeroSize(storedHeroSize());
 }
 
 void HeroController::setHeroSize(float value)
@@ -230,8 +362,8 @@ void HeroController::setTrailMouse(bool value)
     emit trailMouseChanged();
     const int delay = value ? TrailFollowDelay : PlainFollowDelay;
     setPosFollowDelay(delay);
-    _appSettings->setValue(key("posFollowDelay"), delay);
-    _appSettings->setValue(key("trailMouse"), value);
+    store(key("posFollowDelay"), delay);
+    store(key("trailMouse"), value);
 }
 
 void HeroController::setFullCursorTurn(bool value)
@@ -307,9 +439,37 @@ void HeroController::updateMousePos()
 {
     if (!_cursorSource)
         return;
-    mouseMovement(_cursorSource->position());
-    if (_cursorSource->rightButtonDown())
+    const QPointF pos = _cursorSource->position();
+    const bool left = _cursorSource->leftButtonDown();
+    const bool right = _cursorSource->rightButtonDown();
+    if (_quietWhenStill && stillSample(pos, left, right)) {
+        if (++_stillSamples == StillSamplesBeforeRest)
+            sampleSlowly();
+        return;
+    }
+    if (_stillSamples >= StillSamplesBeforeRest)
+        sampleFast();
+    _stillSamples = 0;
+    mouseMovement(pos);
+    if (right)
         emit rightMouseClicked();
+}
+
+// A sample that would raise mouseMoved with the last position and nothing else. Its only effects
+// on the controller's state (a full-turn heading of 0, no drag) are applied here.
+bool HeroController::stillSample(QPointF pos, bool left, bool right)
+{
+    if (left || right || pos != _prevPos || m_mouseDist != 0.0
+        || !qFuzzyCompare(m_mouseX, float(pos.x())) || !qFuzzyCompare(m_mouseY, float(pos.y())))
+        return false;
+    if (fullCursorTurn()) {
+        // Without displacement the heading is atan2(0, 0) = 0.
+        if (std::fabs(m_prevAngle) > 3.0f)
+            return false;
+        m_prevAngle = 0;
+    }
+    dragging = false;
+    return true;
 }
 
 void HeroController::mouseMovement(QPointF pos)

@@ -1,21 +1,31 @@
 #pragma once
 
+#include "keychords.h"
+#include "keysink.h"
+
 #include <QObject>
 #include <QPointF>
-#include <memory>
 
 class CursorSource;
 class QSettings;
+class QVariant;
 class QTimer;
+class X11Input;
 
 // The native side of the hero: samples the cursor every 20 ms, turns each sample into movement,
 // click and drag signals, relays the global keys of the input layer and holds (and persists
 // under "heroSettings/") every hero setting.
 //
+// A sample in which neither the position nor the buttons changed, and which would change no
+// property and raise no motion signal, raises nothing: the scene replays such a still sample
+// itself whenever its own state changes. After about 200 ms of them the controller samples only
+// four times a second and asks the cursor source to wake it at the next pointer motion or button
+// event; the first changed sample brings back the 20 ms rhythm.
+//
 // stopGame() is raised by the stop chord of the input layer. The game controller connects
 // HeroController::stopGame to GameController::stopGame in AppController, so that the chord stops
 // a running game.
-class HeroController : public QObject
+class HeroController : public QObject, public KeySink
 {
     Q_OBJECT
     Q_PROPERTY(int currentHero READ currentHero WRITE setCurrentHero NOTIFY currentHeroChanged)
@@ -49,18 +59,27 @@ class HeroController : public QObject
                    heroPunchOffsetYChanged)
 
 public:
-    // Live: installs the global key hook, reads the desktop's cursor and samples every 20 ms.
-    // Manual: neither hook nor timer nor cursor source; samples run only when updateMousePos()
+    // Live: listens to the desktop's keys, reads the desktop's cursor and samples every 20 ms.
+    // Timed: the sampling timer with the source given to setCursorSource(), no desktop input.
+    // Manual: neither keys nor timer nor cursor source; samples run only when updateMousePos()
     // or mouseMovement() is called, with the source given to setCursorSource().
-    enum class Sampling { Live, Manual };
+    enum class Sampling { Live, Timed, Manual };
 
     explicit HeroController(QObject *parent = nullptr);
     explicit HeroController(Sampling sampling, QObject *parent = nullptr);
     ~HeroController() override;
 
     // The source is not owned and must outlive its use here; null means "no cursor, buttons up".
-    // It replaces the desktop source of a live controller (which is then deleted).
+    // It replaces the desktop source of a live controller (whose keys still arrive).
     void setCursorSource(CursorSource *source);
+
+    // False rests the sampling entirely (no timer, no wake-up: the program does nothing for the
+    // cursor), for example while a full-screen window is active; true resumes at the 20 ms
+    // rhythm. Keys still arrive.
+    void setSamplingEnabled(bool enabled);
+    bool samplingEnabled() const { return _samplingEnabled; }
+    // False raises every sample's signals, still ones too (a comparison for tests).
+    void setQuietWhenStill(bool quiet) { _quietWhenStill = quiet; }
 
     Q_INVOKABLE QPointF setHeroPos() const;
     Q_INVOKABLE float getDefaultSizeForHero(int hero) const;
@@ -153,6 +172,13 @@ public slots:
 
 private:
     void initialize(Sampling sampling);
+    void keyEvent(int key, bool rightHand, bool pressed) override;
+    bool repeatsKey(int key, bool rightHand) const override;
+    void deliver(KeyChords::Action action);
+    bool stillSample(QPointF pos, bool left, bool right);
+    void sampleFast();
+    void sampleSlowly();
+    void wake();
     QString heroKey(const char *suffix) const;
     // Every setter: an equal value changes nothing; otherwise store, signal and, given a key,
     // write the value to the settings store.
@@ -161,8 +187,13 @@ private:
     void assign(T &member, T value, Compare compare, void (HeroController::*changed)(),
                 const QString &storeKey = QString());
     void reloadHeroValues();
+    float storedHeroSize() const;
+    // Every write to the settings store; a store that cannot be written is reported once.
+    void store(const QString &key, const QVariant &value);
 
     QSettings *_appSettings = nullptr;
+    bool _loading = false;
+    bool _storeProblemReported = false;
     float m_heroSize = 0;
     float m_heroOpacity = 0;
     QPointF _prevPos;
@@ -187,6 +218,9 @@ private:
 
     QTimer *_timer = nullptr;
     CursorSource *_cursorSource = nullptr;
-    std::unique_ptr<CursorSource> _desktopCursorSource;
-    bool _hookInstalled = false;
+    X11Input *_desktopInput = nullptr;
+    KeyChords _chords;
+    int _stillSamples = 0;
+    bool _samplingEnabled = true;
+    bool _quietWhenStill = true;
 };

@@ -33,6 +33,12 @@ public:
         StopGame
     };
 
+    // The key map's name for a key the input layer reports as a Qt::Key (left or right hand for
+    // the modifiers); Other for every key the map does not use.
+    static Key keyFor(int qtKey, bool rightHand);
+    // Whether a press of `key` can raise an action (the modifiers only make chords).
+    static bool raisesActions(Key key);
+
     // One key event. Every press counts, auto-repeated ones too; releases only update the
     // held modifiers, and a release of a key that is not held is harmless.
     Action feed(Key key, bool pressed);

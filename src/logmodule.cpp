@@ -63,17 +63,25 @@ FileLogger::~FileLogger()
 
 void FileLogger::initialize(QString moduleName)
 {
-    const QString fileName = LogModule::logFileName(moduleName, QDateTime::currentDateTime());
+    const QDateTime now = QDateTime::currentDateTime();
     qInstallMessageHandler(LoggerMessageOutput);
 
     bool opened = false;
     QString reason;
+    QString fileName;
     {
         QMutexLocker locker(&handlerMutex());
         if (m_logFile.isOpen())
             m_logFile.close();
-        m_logFile.setFileName(fileName);
-        opened = m_logFile.open(QIODevice::Append | QIODevice::Text);
+        // Each run gets a file of its own, also when another start took this second's name:
+        // NewOnly creates the file atomically, so two processes never share one.
+        for (int counter = 1; counter < 1000; ++counter) {
+            fileName = LogModule::logFileName(moduleName, now, counter);
+            m_logFile.setFileName(fileName);
+            opened = m_logFile.open(QIODevice::Append | QIODevice::Text | QIODevice::NewOnly);
+            if (opened || !QFileInfo::exists(fileName))
+                break;
+        }
         reason = m_logFile.errorString();
         setEnabled(true);
     }
@@ -148,9 +156,10 @@ QString defaultModuleName()
     return folder + QStringLiteral("/zorbulon");
 }
 
-QString logFileName(const QString &moduleName, const QDateTime &when)
+QString logFileName(const QString &moduleName, const QDateTime &when, int counter)
 {
-    return moduleName + when.toString(QStringLiteral("_dd-MM-yyyy_hh-mm-ss"))
+    const QString taken = counter > 1 ? QStringLiteral("_%1").arg(counter) : QString();
+    return moduleName + when.toString(QStringLiteral("_dd-MM-yyyy_hh-mm-ss")) + taken
            + QStringLiteral(".log");
 }
 
@@ -177,12 +186,13 @@ void pruneLogFiles(const QString &moduleName, int keep, const QString &keepFile)
     const QDir folder(slash < 0 ? QStringLiteral(".") : moduleName.left(slash + 1));
     const QRegularExpression pattern(
         QStringLiteral("^") + QRegularExpression::escape(moduleName.mid(slash + 1))
-        + QStringLiteral("_(\\d\\d-\\d\\d-\\d\\d\\d\\d_\\d\\d-\\d\\d-\\d\\d)\\.log$"));
+        + QStringLiteral("_(\\d\\d-\\d\\d-\\d\\d\\d\\d_\\d\\d-\\d\\d-\\d\\d)(?:_(\\d+))?\\.log$"));
     const QString kept = keepFile.isEmpty() ? QString() : QFileInfo(keepFile).absoluteFilePath();
 
     struct Log
     {
         QDateTime when;
+        int counter;
         QString path;
     };
     std::vector<Log> logs;
@@ -194,12 +204,14 @@ void pruneLogFiles(const QString &moduleName, int keep, const QString &keepFile)
         const QDateTime when =
             QDateTime::fromString(match.captured(1), QStringLiteral("dd-MM-yyyy_hh-mm-ss"));
         if (when.isValid())
-            logs.push_back({when, info.absoluteFilePath()});
+            logs.push_back({when, qMax(1, match.captured(2).toInt()), info.absoluteFilePath()});
     }
 
     // The names hold day before year, so they do not sort by time as text.
     std::sort(logs.begin(), logs.end(), [](const Log &a, const Log &b) {
-        return a.when != b.when ? a.when > b.when : a.path > b.path;
+        if (a.when != b.when)
+            return a.when > b.when;
+        return a.counter != b.counter ? a.counter > b.counter : a.path > b.path;
     });
     const int others = std::max(0, kept.isEmpty() ? keep : keep - 1);
     for (size_t i = size_t(others); i < logs.size(); ++i)

@@ -46,8 +46,9 @@ bool getEnabled();
 // object exists.
 QString defaultModuleName();
 
-// moduleName followed directly by "_dd-MM-yyyy_hh-mm-ss.log" for the given time.
-QString logFileName(const QString &moduleName, const QDateTime &when);
+// moduleName followed directly by "_dd-MM-yyyy_hh-mm-ss.log" for the given time; a counter
+// above 1 (the name of that second is taken) goes before ".log" as "_2", "_3", ...
+QString logFileName(const QString &moduleName, const QDateTime &when, int counter = 1);
 
 // One complete entry, two line ends included.
 QString formatEntry(QtMsgType type, const QMessageLogContext &context, const QString &msg,

@@ -3,6 +3,7 @@
 #include "appcontroller.h"
 #include "logmodule.h"
 #include "platform/quitsignals.h"
+#include "singleinstance.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -15,6 +16,14 @@ namespace Startup {
 
 int run(int argc, char **argv, const QUrl &mainScene, QSGRendererInterface::GraphicsApi graphicsApi)
 {
+    // Before the log: a second start (a double click on the launcher) leaves no log file behind.
+    SingleInstance instance(SingleInstance::displayFromArguments(argc, argv));
+    if (!instance.acquire()) {
+        instance.askToShowSettings();
+        std::fprintf(stderr, "Zorbulon is already running\n");
+        return 0;
+    }
+
     LogModule::initialize(LogModule::defaultModuleName());
 
     // The overlay, the cursor and the keys all need an X server; under Wayland, XWayland serves.
@@ -42,6 +51,9 @@ int run(int argc, char **argv, const QUrl &mainScene, QSGRendererInterface::Grap
     // Lives until the process ends, like the controllers it owns.
     auto *appController = new AppController(nullptr);
     appController->initializeQmlContext(engine);
+    instance.listen();
+    QObject::connect(&instance, &SingleInstance::showSettingsRequested, appController,
+                     &AppController::showSettingsRequested);
 
     QObject::connect(
         engine, &QQmlApplicationEngine::objectCreated, &app,

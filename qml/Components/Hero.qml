@@ -42,6 +42,25 @@ Item {
         hero.img = gameOverImg;
     }
 
+    // What a cursor sample at (x, y) does to the hero's place, by state.
+    function followCursor(x, y) {
+        switch (heroState) {
+        case "idle":
+        case "moving":
+            hero.x = x - heroController.heroPosOffsetX;
+            hero.y = y - heroController.heroPosOffsetY;
+            break;
+        case "leftdrag":
+            hero.x = x - 55;
+            hero.y = y;
+            break;
+        case "bored":
+            if (x - heroController.heroPosOffsetX !== boredX || y - heroController.heroPosOffsetY !== boredY)
+                heroState = "idle";
+            break;
+        }
+    }
+
     function runImage(left) {
         if (left)
             return heroController.mouseDist > heroController.movementThreshold ? movingLeftImg : leftWithLeg;
@@ -53,6 +72,7 @@ Item {
     onHeroStateChanged: {
         if (heroState !== "bored")
             sleepAnim.stop();
+        stillSample.follow();
     }
     onShownChanged: sizeProbe.measure()
 
@@ -220,6 +240,7 @@ Item {
         onTriggered: {
             bubbleLoader.active = false;
             controllerConnection.enabled = true;
+            stillSample.follow();
         }
     }
 
@@ -245,6 +266,7 @@ Item {
             hero.x = pos.x - 50;
             hero.y = pos.y - 50;
             hero.rotation = 0;
+            stillSample.follow();
         }
     }
 
@@ -305,6 +327,30 @@ Item {
         }
     }
 
+    // The controller raises nothing for a sample in which nothing changed. Whatever makes such a
+    // still sample act differently (a new state or position, the reactions switched on, new
+    // offsets) replays one a sample period later, as the next sample would have done.
+    Timer {
+        id: stillSample
+        objectName: "stillSample"
+
+        // The position of the last sample raised: the controller's until the first arrives.
+        property var last: null
+
+        function follow() {
+            if (controllerConnection.enabled)
+                restart();
+        }
+
+        interval: 20
+        onTriggered: {
+            if (last)
+                root.followCursor(last.x, last.y);
+            else
+                root.followCursor(heroController.mouseX, heroController.mouseY);
+        }
+    }
+
     // Handlers in the order the controller raises them within one cursor sample.
     Connections {
         id: controllerConnection
@@ -312,22 +358,17 @@ Item {
         target: heroController
         enabled: false
 
+        function onHeroPosOffsetXChanged() {
+            stillSample.follow();
+        }
+
+        function onHeroPosOffsetYChanged() {
+            stillSample.follow();
+        }
+
         function onMouseMoved(x, y) {
-            switch (heroState) {
-            case "idle":
-            case "moving":
-                hero.x = x - heroController.heroPosOffsetX;
-                hero.y = y - heroController.heroPosOffsetY;
-                break;
-            case "leftdrag":
-                hero.x = x - 55;
-                hero.y = y;
-                break;
-            case "bored":
-                if (x - heroController.heroPosOffsetX !== boredX || y - heroController.heroPosOffsetY !== boredY)
-                    heroState = "idle";
-                break;
-            }
+            stillSample.last = Qt.point(x, y);
+            root.followCursor(x, y);
         }
 
         function onMove(where, angle) {

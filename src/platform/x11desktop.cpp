@@ -19,21 +19,26 @@ X11Desktop::X11Desktop(QObject *parent) : QObject(parent)
         qDebug() << "X11Desktop: no X display; compositor and stacking are not watched";
         return;
     }
-    const QByteArray selection = "_NET_WM_CM_S" + QByteArray::number(DefaultScreen(_display));
-    _cmSelection = XInternAtom(_display, selection.constData(), False);
+    const QByteArray screen = QByteArray::number(DefaultScreen(_display));
+    _cmSelection = XInternAtom(_display, ("_NET_WM_CM_S" + screen).constData(), False);
+    _traySelection = XInternAtom(_display, ("_NET_SYSTEM_TRAY_S" + screen).constData(), False);
 
     int fixesError = 0;
     if (XFixesQueryExtension(_display, &_fixesEventBase, &fixesError)) {
-        XFixesSelectSelectionInput(_display, DefaultRootWindow(_display), _cmSelection,
-                                   XFixesSetSelectionOwnerNotifyMask
-                                       | XFixesSelectionWindowDestroyNotifyMask
-                                       | XFixesSelectionClientCloseNotifyMask);
+        for (const Atom selection : {_cmSelection, _traySelection})
+            XFixesSelectSelectionInput(_display, DefaultRootWindow(_display), selection,
+                                       XFixesSetSelectionOwnerNotifyMask
+                                           | XFixesSelectionWindowDestroyNotifyMask
+                                           | XFixesSelectionClientCloseNotifyMask);
     } else {
         _fixesEventBase = 0;
-        qWarning() << "X11Desktop: XFixes is missing; a compositor started later is not noticed";
+        qWarning() << "X11Desktop: XFixes is missing; a compositor or tray started or stopped "
+                      "later is not noticed";
     }
     _compositorRunning = XGetSelectionOwner(_display, _cmSelection) != None;
-    qDebug() << "X11Desktop: compositing manager" << (_compositorRunning ? "running" : "absent");
+    _trayHostRunning = XGetSelectionOwner(_display, _traySelection) != None;
+    qDebug() << "X11Desktop: compositing manager" << (_compositorRunning ? "running" : "absent")
+             << "| tray host" << (_trayHostRunning ? "running" : "absent");
 
     _notifier = new QSocketNotifier(ConnectionNumber(_display), QSocketNotifier::Read, this);
     connect(_notifier, &QSocketNotifier::activated, this, &X11Desktop::processEvents);
@@ -61,7 +66,7 @@ void X11Desktop::processEvents()
         XEvent event;
         XNextEvent(_display, &event);
         if (_fixesEventBase && event.type == _fixesEventBase + XFixesSelectionNotify) {
-            updateCompositor();
+            updateSelections();
         } else if (event.type == MapNotify && _overlay) {
             // Menus and tooltips (override-redirect) may lie above the hero; new windows not.
             if (event.xmap.window != _overlay && !event.xmap.override_redirect)
@@ -74,14 +79,20 @@ void X11Desktop::processEvents()
     }
 }
 
-void X11Desktop::updateCompositor()
+void X11Desktop::updateSelections()
 {
-    const bool running = XGetSelectionOwner(_display, _cmSelection) != None;
-    if (running == _compositorRunning)
-        return;
-    _compositorRunning = running;
-    qDebug() << "X11Desktop: compositing manager" << (running ? "started" : "stopped");
-    emit compositorRunningChanged(running);
+    const bool compositor = XGetSelectionOwner(_display, _cmSelection) != None;
+    if (compositor != _compositorRunning) {
+        _compositorRunning = compositor;
+        qDebug() << "X11Desktop: compositing manager" << (compositor ? "started" : "stopped");
+        emit compositorRunningChanged(compositor);
+    }
+    const bool tray = XGetSelectionOwner(_display, _traySelection) != None;
+    if (tray != _trayHostRunning) {
+        _trayHostRunning = tray;
+        qInfo() << "X11Desktop: tray host" << (tray ? "started" : "stopped");
+        emit trayHostRunningChanged(tray);
+    }
 }
 
 void X11Desktop::raiseOverlay()

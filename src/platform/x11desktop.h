@@ -6,8 +6,9 @@
 class QSocketNotifier;
 
 // What the overlay needs of the X11 desktop besides input: whether a compositing manager runs
-// (without one a transparent window is painted black) and keeping the overlay above windows
-// that are raised after it. Uses its own X connection.
+// (without one a transparent window is painted black), whether a tray host runs (without one
+// the menu needs a window of its own), and keeping the overlay above windows that are raised
+// after it. Uses its own X connection.
 class X11Desktop : public QObject
 {
     Q_OBJECT
@@ -20,23 +21,29 @@ public:
     bool connected() const { return _display != nullptr; }
     // Without an X connection there is nothing to ask; a Wayland session always composites.
     bool compositorRunning() const { return _compositorRunning; }
+    // Whether a system tray (the owner of _NET_SYSTEM_TRAY_Sn) runs; true without X, where the
+    // tray is not ours to watch.
+    bool trayHostRunning() const { return _trayHostRunning; }
 
     // Raise `window` again whenever another top-level window is mapped or restacked above it.
     void keepAbove(quintptr window);
 
 signals:
     void compositorRunningChanged(bool running);
+    void trayHostRunningChanged(bool running);
 
 private:
     void processEvents();
-    void updateCompositor();
+    void updateSelections();
     void raiseOverlay();
 
     struct _XDisplay *_display = nullptr;
     QSocketNotifier *_notifier = nullptr;
     QTimer _raiseTimer;
     unsigned long _cmSelection = 0;
+    unsigned long _traySelection = 0;
     unsigned long _overlay = 0;
     int _fixesEventBase = 0;
     bool _compositorRunning = true;
+    bool _trayHostRunning = true;
 };

@@ -117,7 +117,10 @@ class OverlayWithoutCompositor(unittest.TestCase):
             xs.xdotool("mousemove", 1100, 700)
             time.sleep(0.5)
             img = xs.screenshot()
-            self.assertGreater(desktop_share(img, (0, 0, 600, 400)), 0.99)
+            # Left of the hero, and right of the fallback menu window once it is up (no tray).
+            left = max([int(xs.window_info(w)["Width"]) for w in xs.window_ids(OVERLAY, only_visible=True)
+                        if xs.window_info(w)["Depth"] != "32"] + [0])
+            self.assertGreater(desktop_share(img, (left, 0, 600, 400)), 0.99)
 
             xs.stop(picom)
             xs.wait_until(lambda: not viewable(xs, wid), 10, "overlay hidden when it stops")
@@ -132,13 +135,7 @@ class TrayAndEnding(unittest.TestCase):
     def test_tray_menu_quit_ends_with_0(self):
         with XSession(compositor=True, tray=True) as xs:
             app = xs.start_app()
-            icon = xs.wait_until(lambda: self._tray_icon(xs), 20, "tray icon docked in trayer")
-            info = xs.window_info(icon)
-            x = int(info["Absolute upper-left X"]) + int(info["Width"]) // 2
-            y = int(info["Absolute upper-left Y"]) + int(info["Height"]) // 2
-            xs.xdotool("mousemove", x, y)
-            xs.xdotool("click", 3)
-            menu = xs.wait_until(lambda: self._popup(xs), 10, "tray menu opens")
+            menu = xs.open_tray_menu()
             minfo = xs.window_info(menu)
             mx = int(minfo["Absolute upper-left X"]) + int(minfo["Width"]) // 2
             my = int(minfo["Absolute upper-left Y"]) + int(minfo["Height"]) - 12
@@ -147,32 +144,6 @@ class TrayAndEnding(unittest.TestCase):
             xs.xdotool("click", 1)
             self.assertEqual(app.wait(15), 0)
             self.assertFalse(xs.window_ids("No system tray", only_visible=True))
-
-    @staticmethod
-    def _tray_icon(xs):
-        """Zorbulon's icon window inside trayer's panel."""
-        for panel in xs.window_ids("^panel$", only_visible=True):
-            for line in xs.run(["xwininfo", "-id", str(panel), "-tree"]).splitlines():
-                line = line.strip()
-                if line.startswith("0x") and '"Zorbulon"' in line:
-                    wid = int(line.split()[0], 16)
-                    if xs.window_info(wid).get("Map State") == "IsViewable":
-                        return wid
-        return None
-
-    @staticmethod
-    def _popup(xs):
-        tree = xs.run(["xwininfo", "-root", "-children"])
-        for line in tree.splitlines():
-            line = line.strip()
-            if line.startswith("0x") and "(has no name)" not in line:
-                wid = int(line.split()[0], 16)
-                info = xs.window_info(wid)
-                if info.get("Override Redirect State") == "yes" and \
-                        info.get("Map State") == "IsViewable" and info.get("Depth") != "32" \
-                        and int(info["Width"]) < 400:
-                    return wid
-        return None
 
     def test_without_a_tray_the_menu_has_its_own_window(self):
         with XSession(compositor=True, tray=False) as xs:

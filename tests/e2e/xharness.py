@@ -318,6 +318,46 @@ class XSession:
                     ids.append(wid)
         return list(reversed(ids))
 
+    def tray_icon(self):
+        """Zorbulon's icon window inside trayer's panel, or None."""
+        for panel in self.window_ids("^panel$", only_visible=True):
+            for line in self.run(["xwininfo", "-id", str(panel), "-tree"]).splitlines():
+                line = line.strip()
+                if line.startswith("0x") and '"Zorbulon"' in line:
+                    wid = int(line.split()[0], 16)
+                    if self.window_info(wid).get("Map State") == "IsViewable":
+                        return wid
+        return None
+
+    def popup_menu(self):
+        """A mapped popup menu (a small override-redirect window with a name), or None."""
+        for line in self.run(["xwininfo", "-root", "-children"]).splitlines():
+            line = line.strip()
+            if line.startswith("0x") and "(has no name)" not in line:
+                wid = int(line.split()[0], 16)
+                info = self.window_info(wid)
+                if info.get("Override Redirect State") == "yes" and \
+                        info.get("Map State") == "IsViewable" and info.get("Depth") != "32" \
+                        and int(info["Width"]) < 400:
+                    return wid
+        return None
+
+    def open_tray_menu(self):
+        """Right-clicks the docked tray icon and returns the menu's window id."""
+        icon = self.wait_until(self.tray_icon, 20, "tray icon docked in trayer")
+        self.click_at(icon, 0.5, 0.5, button=3)
+        return self.wait_until(self.popup_menu, 10, "tray menu opens")
+
+    def click_at(self, wid, fx, fy, button=1):
+        """Clicks at the fraction (fx, fy) of window `wid`, or at (fx, fy) pixels when > 1."""
+        info = self.window_info(wid)
+        w, h = int(info["Width"]), int(info["Height"])
+        x = int(info["Absolute upper-left X"]) + (int(w * fx) if fx <= 1 else int(fx))
+        y = int(info["Absolute upper-left Y"]) + (int(h * fy) if fy <= 1 else int(fy))
+        self.xdotool("mousemove", x, y)
+        time.sleep(0.2)
+        self.xdotool("click", button)
+
     def wait_until(self, predicate, timeout, what):
         deadline = time.time() + timeout
         while True:

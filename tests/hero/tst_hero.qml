@@ -329,9 +329,13 @@ Item {
             }
             verify(!bored.running);
             compare(h.heroState, "idle");
+            // A hero that falls asleep away from the cursor (still hanging from a drag) wakes at
+            // the next sample: record the states it passes through.
+            const states = [];
+            h.heroStateChanged.connect(() => states.push(h.heroState));
             data.emit();
             verify(bored.running);
-            tryCompare(h, "heroState", "bored", 1500);
+            tryVerify(() => states.indexOf("bored") >= 0, 1500);
         }
 
         function test_strafeCannotInterruptAPunch_data() {
@@ -582,6 +586,85 @@ Item {
             compare(img.img, "");
             heroController.move(2, 0);
             compare(img.img, h.goingDownImg);
+        }
+
+        // Recorded cursor samples, fed every 20 ms once with still samples raising nothing and
+        // once with every sample raised, must leave the hero in the same state at every
+        // checkpoint (each taken well away from any timer's expiry).
+        function followScript(quiet) {
+            sampler.setQuiet(quiet);
+            heroController.boredInterval = 2500;
+            heroController.heroPosOffsetX = 10;
+            const pos = {
+                "x": 400,
+                "y": 300
+            };
+            for (let i = 0; i < 3; ++i)
+                sampler.sample(pos.x, pos.y, false, false);
+            const h = makeHero();
+            const img = sprite(h);
+            const snapshots = [];
+            function step(left) {
+                sampler.sample(pos.x, pos.y, !!left, false);
+                wait(20);
+            }
+            function still(count, left) {
+                for (let i = 0; i < count; ++i)
+                    step(left);
+            }
+            function walk(dx, dy, steps, left) {
+                for (let i = 0; i < steps; ++i) {
+                    pos.x += dx;
+                    pos.y += dy;
+                    step(left);
+                }
+            }
+            function snapshot(label) {
+                const timers = ["clickTimer", "dragTimer", "movingTimer", "boredTimer", "sleepAnim"];
+                snapshots.push(label + " " + JSON.stringify({
+                            "state": h.heroState,
+                            "img": img.img,
+                            "x": Math.round(img.x),
+                            "y": Math.round(img.y),
+                            "rotation": img.rotation,
+                            "running": timers.filter(name => part(h, name).running),
+                            "bored": [h.boredX, h.boredY]
+                        }));
+            }
+            endBubble(h);
+            still(10);
+            snapshot("bubble gone");
+            walk(8, 0, 10);
+            still(30);
+            snapshot("after walking right");
+            still(5, true);
+            still(40);
+            snapshot("after a punch");
+            still(1, true);
+            walk(0, 8, 10, true);
+            still(70);
+            snapshot("after a drag");
+            still(150);
+            snapshot("asleep");
+            walk(2, 0, 1);
+            still(20);
+            snapshot("woken without a motion signal");
+            heroController.heroPosOffsetX = 30;
+            still(10);
+            snapshot("new offset");
+            sampler.setQuiet(true);
+            return snapshots;
+        }
+
+        function test_stillSamplesChangeNothing() {
+            const everySample = followScript(false);
+            const quiet = followScript(true);
+            compare(quiet.length, 7);
+            for (let i = 0; i < quiet.length; ++i)
+                compare(quiet[i], everySample[i]);
+            // The script reaches every state it means to compare.
+            verify(everySample[4].indexOf('"state":"bored"') > 0, everySample[4]);
+            verify(everySample[5].indexOf('"state":"idle"') > 0, everySample[5]);
         }
 
         name: "Hero"

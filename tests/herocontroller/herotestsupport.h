@@ -84,6 +84,32 @@ private:
     QList<QMetaMethod> m_signals;
 };
 
+// The warnings raised while some work runs, in order.
+class WarningCapture
+{
+public:
+    template <typename Work> static QStringList during(Work work)
+    {
+        captured().clear();
+        const QtMessageHandler previous = qInstallMessageHandler(collect);
+        work();
+        qInstallMessageHandler(previous);
+        return captured();
+    }
+
+private:
+    static QStringList &captured()
+    {
+        static QStringList list;
+        return list;
+    }
+    static void collect(QtMsgType type, const QMessageLogContext &, const QString &message)
+    {
+        if (type == QtWarningMsg)
+            captured() << message;
+    }
+};
+
 // The real settings file of one test case, in a folder of its own. QSettings works out the
 // per-user folder from XDG_CONFIG_HOME only once per process, so every case also points it at
 // its own folder; the file is read and written as text, independently of QSettings.

@@ -29,6 +29,20 @@ QPointF towards(QPointF from, double degrees, double distance = 1000)
     return from + QPointF(distance * std::cos(radians), distance * std::sin(radians));
 }
 
+// Counts the samples taken and holds the controller's wish to be woken.
+struct WakingCursor : FakeCursor
+{
+    int samples = 0;
+    std::function<void()> wake;
+
+    QPointF position() override
+    {
+        ++samples;
+        return pos;
+    }
+    void wakeOnActivity(std::function<void()> w) override { wake = std::move(w); }
+};
+
 } // namespace
 
 Q_DECLARE_METATYPE(Sample)
@@ -105,7 +119,6 @@ private slots:
             << false << QList<QPointF>{o, o + QPointF(-10, 1)} << QStringList{"move(3,0)"} << 100.0;
         QTest::newRow("4way (2.5,0) counts beyond 2 px")
             << false << QList<QPointF>{o, o + QPointF(2.5, 0)} << QStringList{"move(4,0)"} << 6.25;
-        QTest::newRow("4way at rest") << false << QList<QPointF>{o, o, o} << QStringList{} << 0.0;
 
         QTest::newRow("full first sample against origin")
             << true << QList<QPointF>{{500, 300}} << QStringList{"move(-1,30)"} << 250000.0;
@@ -234,9 +247,6 @@ private slots:
             << false << QList<Sample>{{{100, 100}}, {{100, 100}, true, true}}
             << QStringList{"mouseMoved(100,100)", "mouseDistChanged", "leftMouseClicked",
                            "rightMouseClicked"};
-        QTest::newRow("4way still at rest")
-            << false << QList<Sample>{{{100, 100}}, {{100, 100}}, {{100, 100}}}
-            << QStringList{"mouseMoved(100,100)"};
         QTest::newRow("full turn with both buttons")
             << true << QList<Sample>{{{100, 100}}, {{90, 110}, true, true}}
             << QStringList{"mouseMoved(90,110)", "mouseXChanged", "mouseYChanged",
@@ -322,12 +332,132 @@ private slots:
         QCOMPARE(controller->setHeroPos(), QPointF(40, 50));
     }
 
-    // The program's own construction: hook, desktop cursor and the 20 ms timer.
-    void liveControllerSamplesByItself()
+    // A sample that changes nothing raises nothing; everything else is raised as ever. Each row
+    // lists every signal of every sample.
+    void stillSamples_data()
     {
-        HeroController live;
-        QSignalSpy moved(&live, &HeroController::mouseMoved);
-        QTRY_VERIFY_WITH_TIMEOUT(moved.count() >= 3, 2000);
+        QTest::addColumn<bool>("fullTurn");
+        QTest::addColumn<bool>("quiet");
+        QTest::addColumn<QList<Sample>>("samples");
+        QTest::addColumn<QList<QStringList>>("expected");
+
+        const QPointF o(100, 100), right(110, 100), down(100, 110);
+        QTest::newRow("4way: distance drops once, then silence")
+            << false << true << QList<Sample>{{o}, {right}, {right}, {right}}
+            << QList<QStringList>{
+                   {"mouseMoved(100,100)", "mouseXChanged", "mouseYChanged", "mouseDistChanged",
+                    "strafe(4)"},
+                   {"mouseMoved(110,100)", "mouseXChanged", "mouseDistChanged", "move(4,0)"},
+                   {"mouseMoved(110,100)", "mouseDistChanged"},
+                   {}};
+        QTest::newRow("4way, quiet off: every still sample raises mouseMoved")
+            << false << false << QList<Sample>{{o}, {o}, {o}}
+            << QList<QStringList>{{"mouseMoved(100,100)", "mouseXChanged", "mouseYChanged",
+                                   "mouseDistChanged", "strafe(4)"},
+                                  {"mouseMoved(100,100)", "mouseDistChanged"},
+                                  {"mouseMoved(100,100)"}};
+        QTest::newRow("full turn: a still sample after heading down turns to 0")
+            << true << true << QList<Sample>{{o}, {down}, {down}, {down}}
+            << QList<QStringList>{
+                   {"mouseMoved(100,100)", "mouseXChanged", "mouseYChanged", "mouseDistChanged",
+                    "move(-1,45)"},
+                   {"mouseMoved(100,110)", "mouseYChanged", "mouseDistChanged", "move(-1,90)"},
+                   {"mouseMoved(100,110)", "move(-1,0)"},
+                   {}};
+        QTest::newRow("held buttons raise at every still sample")
+            << false << true << QList<Sample>{{o}, {o}, {o, true}, {o, true}, {o, false, true}, {o}}
+            << QList<QStringList>{{"mouseMoved(100,100)", "mouseXChanged", "mouseYChanged",
+                                   "mouseDistChanged", "strafe(4)"},
+                                  {"mouseMoved(100,100)", "mouseDistChanged"},
+                                  {"mouseMoved(100,100)", "leftMouseClicked"},
+                                  {"mouseMoved(100,100)", "leftMouseClicked"},
+                                  {"mouseMoved(100,100)", "rightMouseClicked"},
+                                  {}};
+        QTest::newRow("a drag ends at the first still sample without the button")
+            << false << true << QList<Sample>{{o}, {o}, {o, true}, {right, true}, {right}, {right}}
+            << QList<QStringList>{{"mouseMoved(100,100)", "mouseXChanged", "mouseYChanged",
+                                   "mouseDistChanged", "strafe(4)"},
+                                  {"mouseMoved(100,100)", "mouseDistChanged"},
+                                  {"mouseMoved(100,100)", "leftMouseClicked"},
+                                  {"mouseMoved(110,100)", "mouseXChanged", "mouseDistChanged",
+                                   "move(4,0)", "leftMouseDragged"},
+                                  {"mouseMoved(110,100)", "mouseDistChanged"},
+                                  {}};
+    }
+    void stillSamples()
+    {
+        QFETCH(bool, fullTurn);
+        QFETCH(bool, quiet);
+        QFETCH(QList<Sample>, samples);
+        QFETCH(QList<QStringList>, expected);
+        QCOMPARE(samples.size(), expected.size());
+
+        controller->setFullCursorTurn(fullTurn);
+        controller->setQuietWhenStill(quiet);
+        SignalRecorder recorder(controller.get());
+        for (int i = 0; i < samples.size(); ++i)
+            QCOMPARE(feed({samples.at(i)}, recorder), expected.at(i));
+    }
+
+    // The timed controller: 20 ms while the cursor changes, a slow poll and a wake-up wish while
+    // it rests, back to 20 ms at the wake-up or at the first changed slow sample.
+    void restsAndWakes()
+    {
+        WakingCursor source;
+        source.pos = QPointF(10, 10);
+        HeroController timed(HeroController::Sampling::Timed);
+        timed.setCursorSource(&source);
+        QSignalSpy moved(&timed, &HeroController::mouseMoved);
+
+        QTRY_VERIFY_WITH_TIMEOUT(bool(source.wake), 2000);
+        QCOMPARE(moved.count(), 2); // the first sample and the distance dropping to 0
+        int before = source.samples;
+        QTest::qWait(1000);
+        QVERIFY2(source.samples - before <= 10,
+                 qPrintable(QString::number(source.samples - before)));
+        QCOMPARE(moved.count(), 2);
+
+        // Pointer activity: one sample at once, then the fast rhythm.
+        source.pos = QPointF(20, 10);
+        before = source.samples;
+        const std::function<void()> wake = std::move(source.wake);
+        source.wake = nullptr; // a source tells once
+        wake();
+        QCOMPARE(source.samples, before + 1);
+        QCOMPARE(moved.count(), 3);
+        QTest::qWait(300);
+        QVERIFY2(source.samples - before >= 6,
+                 qPrintable(QString::number(source.samples - before)));
+
+        // A warp that no event tells of is found by the slow poll.
+        QTRY_VERIFY_WITH_TIMEOUT(bool(source.wake), 2000);
+        source.pos = QPointF(30, 40);
+        QTRY_VERIFY_WITH_TIMEOUT(moved.count() >= 5, 1000);
+        QCOMPARE(moved.at(4).at(0).toFloat(), 30.0f);
+        QVERIFY(!source.wake);
+    }
+
+    void samplingEnabledRestsEverything()
+    {
+        WakingCursor source;
+        HeroController timed(HeroController::Sampling::Timed);
+        timed.setCursorSource(&source);
+        QSignalSpy moved(&timed, &HeroController::mouseMoved);
+        QTRY_VERIFY_WITH_TIMEOUT(bool(source.wake), 2000);
+
+        timed.setSamplingEnabled(false);
+        QVERIFY(!timed.samplingEnabled());
+        QVERIFY(!source.wake);
+        const int before = source.samples;
+        source.pos = QPointF(200, 100);
+        QTest::qWait(600);
+        QCOMPARE(source.samples, before);
+        QCOMPARE(moved.count(), 0);
+
+        timed.setSamplingEnabled(true);
+        QTRY_VERIFY_WITH_TIMEOUT(moved.count() >= 1, 1000);
+        QCOMPARE(moved.at(0).at(0).toFloat(), 200.0f);
+        QTRY_VERIFY_WITH_TIMEOUT(source.samples - before >= 5, 1000);
     }
 };
 

@@ -2,9 +2,8 @@
 //   hookwatch keys      prints "ready" once listening, then one line per key signal:
 //                       "keyInputDetected <n>", "pointerOnOff", "stopGame", "permissionsError"
 //   hookwatch buttons   prints "<x> <y> <left> <right>" from the desktop cursor source and exits
-#include "cursorsource.h"
 #include "herocontroller.h"
-#include "platform/inputhook.h"
+#include "platform/x11input.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -29,7 +28,8 @@ int main(int argc, char **argv)
         return 2;
 
     if (std::strcmp(argv[1], "buttons") == 0) {
-        std::unique_ptr<CursorSource> source(InputHook::createCursorSource());
+        auto source = std::make_unique<X11Input>();
+        source->start(nullptr);
         const QPointF pos = source->position();
         std::printf("%d %d %d %d\n", int(pos.x()), int(pos.y()), int(source->leftButtonDown()),
                     int(source->rightButtonDown()));

@@ -6,6 +6,7 @@ signal of the controller plus the layer's debug lines. Each case ends with an Up
 marker: once its signal arrived, everything the case sent has been handled."""
 
 import os
+import subprocess
 import sys
 import time
 
@@ -169,6 +170,17 @@ def main():
         xs.xdotool("mousedown", 3)
         check(buttons()[2:] == ["0", "1"], "mousedown 3 reads as the right button held")
         xs.xdotool("mouseup", 3)
+
+        # On a scaled desktop the position comes in device-independent pixels, as QCursor::pos()
+        # gives it, so that the hero lands at the cursor.
+        scaled = dict(xs.env, QT_SCALE_FACTOR="2")
+        out = subprocess.run([HOOKWATCH, "buttons"], env=scaled, stdout=subprocess.PIPE,
+                             check=True).stdout.decode().split()
+        check(out == ["150", "125", "0", "0"], "QT_SCALE_FACTOR=2 halves the position: %s" % out)
+        xs.xdotool("mousemove", 301, 251)
+        out = subprocess.run([HOOKWATCH, "buttons"], env=scaled, stdout=subprocess.PIPE,
+                             check=True).stdout.decode().split()
+        check(out[:2] == ["151", "126"], "odd device pixels round as QCursor::pos(): %s" % out)
 
     if failures:
         print("%d failed" % len(failures))

@@ -1,6 +1,5 @@
-#include "cursorsource.h"
 #include "herocontroller.h"
-#include "platform/inputhook.h"
+#include "platform/x11input.h"
 
 #include <QApplication>
 #include <QFile>
@@ -65,9 +64,11 @@ void TestInputHookNoDisplay::permissionsErrorOnceTheLoopRuns()
 void TestInputHookNoDisplay::cursorSourceWithoutDisplay()
 {
     qputenv("DISPLAY", deadDisplay());
-    std::unique_ptr<CursorSource> source(InputHook::createCursorSource());
-    QVERIFY(!source->leftButtonDown());
-    QVERIFY(!source->rightButtonDown());
+    X11Input source;
+    QCOMPARE(source.start(nullptr), X11Input::StartResult::NoDisplay);
+    QCOMPARE(source.position(), QPointF());
+    QVERIFY(!source.leftButtonDown());
+    QVERIFY(!source.rightButtonDown());
 }
 
 QTEST_MAIN(TestInputHookNoDisplay)

@@ -13,6 +13,7 @@ private slots:
     void stream_data();
     void stream();
     void arrowsCarryDirectionCodes();
+    void keysFromTheInputLayer();
 };
 
 namespace {
@@ -163,6 +164,37 @@ void TestKeyChords::arrowsCarryDirectionCodes()
     QCOMPARE(int(chords.feed(KeyChords::Key::Right, true)), 2);
     QCOMPARE(int(chords.feed(KeyChords::Key::Down, true)), 3);
     QCOMPARE(int(chords.feed(KeyChords::Key::Up, true)), 4);
+}
+
+// The input layer names keys by Qt::Key and hand; the map knows its own and nothing else.
+void TestKeyChords::keysFromTheInputLayer()
+{
+    using K = KeyChords::Key;
+    const struct
+    {
+        int qtKey;
+        bool right;
+        K key;
+        bool acts;
+    } cases[] = {{Qt::Key_Left, false, K::Left, true},
+                 {Qt::Key_Right, false, K::Right, true},
+                 {Qt::Key_Down, false, K::Down, true},
+                 {Qt::Key_Up, false, K::Up, true},
+                 {Qt::Key_X, false, K::X, true},
+                 {Qt::Key_S, false, K::S, true},
+                 {Qt::Key_Shift, false, K::ShiftL, false},
+                 {Qt::Key_Shift, true, K::ShiftR, false},
+                 {Qt::Key_Control, false, K::ControlL, false},
+                 {Qt::Key_Control, true, K::ControlR, false},
+                 {Qt::Key_Alt, false, K::AltL, false},
+                 {Qt::Key_Alt, true, K::AltR, false},
+                 {Qt::Key_A, false, K::Other, false},
+                 {Qt::Key_Meta, false, K::Other, false},
+                 {Qt::Key_unknown, false, K::Other, false}};
+    for (const auto &c : cases) {
+        QCOMPARE(KeyChords::keyFor(c.qtKey, c.right), c.key);
+        QCOMPARE(KeyChords::raisesActions(c.key), c.acts);
+    }
 }
 
 QTEST_APPLESS_MAIN(TestKeyChords)

@@ -90,6 +90,13 @@ static int childMain(const char *mode, const QString &module)
     } else if (!std::strcmp(mode, "fatal")) {
         LogModule::initialize(module);
         qFatal("child: fatal end");
+    } else if (!std::strcmp(mode, "taken")) {
+        // Another start has the names of this second and the next two.
+        const QDateTime now = QDateTime::currentDateTime();
+        for (int s = 0; s < 3; ++s)
+            touch(LogModule::logFileName(module, now.addSecs(s)));
+        LogModule::initialize(module);
+        qInfo("child: own file");
     } else if (!std::strcmp(mode, "trace")) {
         LogModule::initialize(module);
         qCDebug(lcHeroTrace) << "child: trace sample";
@@ -118,6 +125,7 @@ private slots:
     void messageBeforeInitializeStaysOutOfFile();
     void unopenableFileStillReachesStandardError();
     void defaultLocationWithoutApplicationAndPruned();
+    void takenNameGetsACounter();
     void fatalEntryIsOnDiskBeforeAbort();
     void traceCategory_data();
     void traceCategory();
@@ -305,23 +313,28 @@ void TestLogModule::fileName_data()
 {
     QTest::addColumn<QString>("module");
     QTest::addColumn<QDateTime>("when");
+    QTest::addColumn<int>("counter");
     QTest::addColumn<QString>("expected");
 
     const QDateTime when(QDate(2026, 12, 7), QTime(16, 46, 0, 999));
     QTest::newRow("data location")
-        << "/home/u/.local/share/Quenwick/Zorbulon/logs/zorbulon" << when
+        << "/home/u/.local/share/Quenwick/Zorbulon/logs/zorbulon" << when << 1
         << "/home/u/.local/share/Quenwick/Zorbulon/logs/zorbulon_07-12-2026_16-46-00.log";
-    QTest::newRow("root folder") << "/" << when << "/_07-12-2026_16-46-00.log";
+    QTest::newRow("root folder") << "/" << when << 1 << "/_07-12-2026_16-46-00.log";
     QTest::newRow("padding and 24 hours") << "tool" << QDateTime(QDate(2027, 1, 2), QTime(23, 4, 5))
-                                          << "tool_02-01-2027_23-04-05.log";
+                                          << 1 << "tool_02-01-2027_23-04-05.log";
+    QTest::newRow("second name of a second")
+        << "tool" << when << 2 << "tool_07-12-2026_16-46-00_2.log";
+    QTest::newRow("counter past 9") << "tool" << when << 12 << "tool_07-12-2026_16-46-00_12.log";
 }
 
 void TestLogModule::fileName()
 {
     QFETCH(QString, module);
     QFETCH(QDateTime, when);
+    QFETCH(int, counter);
     QFETCH(QString, expected);
-    QCOMPARE(LogModule::logFileName(module, when), expected);
+    QCOMPARE(LogModule::logFileName(module, when, counter), expected);
 }
 
 void TestLogModule::pruneKeepsNewestAndForeignFiles()
@@ -330,17 +343,19 @@ void TestLogModule::pruneKeepsNewestAndForeignFiles()
     QVERIFY(dir.isValid());
     // Chronological order differs from the order of the names as text.
     const QStringList byAge = {
-        "zorbulon_31-12-2024_23-59-59.log", "zorbulon_01-01-2025_00-00-00.log",
-        "zorbulon_15-06-2025_08-00-00.log", "zorbulon_02-07-2025_08-00-00.log",
-        "zorbulon_30-11-2025_10-00-00.log", "zorbulon_01-12-2025_09-59-59.log",
-        "zorbulon_01-12-2025_10-00-00.log"};
+        "zorbulon_31-12-2024_23-59-59.log",   "zorbulon_01-01-2025_00-00-00.log",
+        "zorbulon_15-06-2025_08-00-00.log",   "zorbulon_02-07-2025_08-00-00.log",
+        "zorbulon_30-11-2025_10-00-00.log",   "zorbulon_01-12-2025_09-59-59.log",
+        "zorbulon_01-12-2025_10-00-00.log",   "zorbulon_01-12-2025_10-00-00_2.log",
+        "zorbulon_01-12-2025_10-00-00_10.log"};
     const QStringList foreign = {"zorbulon.log",
                                  "zorbulon_notes.log",
                                  "notes.txt",
                                  "zorbulon_01-01-2020_00-00-00.log.bak",
                                  "other_01-01-2020_00-00-00.log",
                                  "zorbulonx_01-01-2020_00-00-00.log",
-                                 "zorbulon_99-99-2020_00-00-00.log"};
+                                 "zorbulon_99-99-2020_00-00-00.log",
+                                 "zorbulon_01-01-2020_00-00-00_x.log"};
     for (const QString &name : byAge + foreign)
         touch(dir.filePath(name));
 
@@ -348,12 +363,12 @@ void TestLogModule::pruneKeepsNewestAndForeignFiles()
     const QString current = dir.filePath(byAge.first());
     LogModule::pruneLogFiles(dir.filePath(QStringLiteral("zorbulon")), 4, current);
 
-    QStringList expected = foreign + QStringList{byAge[0], byAge[4], byAge[5], byAge[6]};
+    QStringList expected = foreign + QStringList{byAge[0], byAge[6], byAge[7], byAge[8]};
     expected.sort();
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files, QDir::Name), expected);
 
     LogModule::pruneLogFiles(dir.filePath(QStringLiteral("zorbulon")), 2);
-    expected = foreign + QStringList{byAge[5], byAge[6]};
+    expected = foreign + QStringList{byAge[7], byAge[8]};
     expected.sort();
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files, QDir::Name), expected);
 }
@@ -417,6 +432,27 @@ void TestLogModule::defaultLocationWithoutApplicationAndPruned()
     const QList<Entry> entries = parseEntries(readAll(logs + '/' + fresh.first()));
     QCOMPARE(entries.size(), 1);
     QCOMPARE(entries.first().message, QStringLiteral("child: default location"));
+}
+
+void TestLogModule::takenNameGetsACounter()
+{
+    QTemporaryDir dir;
+    QProcess *child = runChild("taken", dir.filePath("child"));
+    QCOMPARE(child->exitCode(), 0);
+    const QStringList logs = logsIn(dir.path(), "child");
+    QCOMPARE(logs.size(), 4);
+    QStringList own;
+    for (const QString &name : logs) {
+        const QString text = readAll(dir.filePath(name));
+        if (text == QStringLiteral("old\n"))
+            continue;
+        QVERIFY2(name.endsWith(QStringLiteral("_2.log")), qPrintable(name));
+        own << name;
+        const QList<Entry> entries = parseEntries(text);
+        QCOMPARE(entries.size(), 1);
+        QCOMPARE(entries.first().message, QStringLiteral("child: own file"));
+    }
+    QCOMPARE(own.size(), 1);
 }
 
 void TestLogModule::fatalEntryIsOnDiskBeforeAbort()

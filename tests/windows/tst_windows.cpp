@@ -1,0 +1,105 @@
+#include "herocontroller.h"
+
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QQmlPropertyMap>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QtGui/qtestsupport_gui.h>
+#include <QtQuickTest>
+
+// Types into the settings windows, which are windows of their own: Quick Test's key functions
+// only reach the test case's window.
+class Keyboard : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Gives `item` the keyboard focus in its activated window.
+    Q_INVOKABLE bool focus(QQuickItem *item)
+    {
+        if (!item || !item->window())
+            return false;
+        QQuickWindow *window = item->window();
+        window->requestActivate();
+        if (!QTest::qWaitForWindowActive(window))
+            return false;
+        item->forceActiveFocus();
+        return QTest::qWaitFor([item] { return item->hasActiveFocus(); });
+    }
+
+    // Types `text` into the window holding `item`, one key at a time.
+    Q_INVOKABLE void type(QQuickItem *item, const QString &text)
+    {
+        for (const QChar c : text)
+            QTest::keyClick(item->window(), c.toLatin1());
+    }
+
+    // Clears the focused text: select all, then delete.
+    Q_INVOKABLE void clear(QQuickItem *item)
+    {
+        QTest::keyClick(item->window(), Qt::Key_A, Qt::ControlModifier);
+        erase(item);
+    }
+
+    Q_INVOKABLE void erase(QQuickItem *item) { QTest::keyClick(item->window(), Qt::Key_Backspace); }
+};
+
+// The store as another program would read it.
+class Store : public QObject
+{
+    Q_OBJECT
+
+public:
+    Q_INVOKABLE QVariant value(const QString &key) const
+    {
+        QSettings settings(QStringLiteral("Quenwick"), QStringLiteral("Zorbulon"));
+        return settings.value(key);
+    }
+    Q_INVOKABLE bool contains(const QString &key) const
+    {
+        QSettings settings(QStringLiteral("Quenwick"), QStringLiteral("Zorbulon"));
+        return settings.contains(key);
+    }
+    Q_INVOKABLE void setValue(const QString &key, const QVariant &value)
+    {
+        QSettings settings(QStringLiteral("Quenwick"), QStringLiteral("Zorbulon"));
+        settings.setValue(key, value);
+    }
+};
+
+// Gives every test file the real controllers on a private settings store, emptied before each
+// file's controllers load it, the day's content as the application controller holds it, and the
+// helpers above.
+class Setup : public QObject
+{
+    Q_OBJECT
+
+public:
+    Setup() { qputenv("XDG_CONFIG_HOME", _config.path().toLocal8Bit()); }
+
+public slots:
+    void qmlEngineAvailable(QQmlEngine *engine)
+    {
+        QSettings(QStringLiteral("Quenwick"), QStringLiteral("Zorbulon")).clear();
+        auto *heroController = new HeroController(HeroController::Sampling::Manual, engine);
+        auto *appController = new QQmlPropertyMap(engine);
+        for (const char *name : {"jodText", "qodText", "qodAuthor"})
+            appController->insert(QLatin1String(name), QString());
+        QQmlContext *context = engine->rootContext();
+        context->setContextProperty(QStringLiteral("heroController"), heroController);
+        context->setContextProperty(QStringLiteral("appController"), appController);
+        context->setContextProperty(QStringLiteral("keyboard"), new Keyboard);
+        context->setContextProperty(QStringLiteral("store"), new Store);
+    }
+
+private:
+    QTemporaryDir _config;
+};
+
+QUICK_TEST_MAIN_WITH_SETUP(windows, Setup)
+
+#include "tst_windows.moc"
