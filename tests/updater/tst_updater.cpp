@@ -3,8 +3,10 @@
 #include "updateregistry.h"
 #include "updatertestsupport.h"
 
+#include <QGuiApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -173,10 +175,14 @@ private slots:
         QVERIFY(updater->updateAvailable());
         QCOMPARE(updater->changelog(), QStringLiteral("Faster punches"));
         QCOMPARE(boxes.seen.size(), 1);
+        QCOMPARE(boxes.seen[0].title, QStringLiteral("Zorbulon update"));
         QCOMPARE(boxes.seen[0].text,
                  QStringLiteral("<h3>Version 0.5 of Zorbulon has been released!</h3>"));
         QCOMPARE(boxes.seen[0].informativeText.contains("mandatory update"), mentionsMandatory);
         QVERIFY(boxes.seen[0].onTop);
+        const QRect screen = QGuiApplication::primaryScreen()->geometry();
+        QCOMPARE(boxes.seen[0].geometry.topLeft(),
+                 QPoint(screen.width() / 2 - 200, screen.height() / 2 - 300));
         QCOMPARE(boxes.seen[0].icon, QMessageBox::Information);
         QCOMPARE(desktop.quitCodes, quitCodes);
         QStringList openedTexts;

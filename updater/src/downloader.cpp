@@ -397,6 +397,7 @@ void Downloader::installUpdate()
     m_ui->timeLabel->setText(tr("The installer will open separately") + QStringLiteral("..."));
 
     QMessageBox box;
+    box.setWindowTitle(tr("Install the update"));
     box.setIcon(QMessageBox::Question);
     box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
     box.setDefaultButton(QMessageBox::Ok);

@@ -220,6 +220,7 @@ void Updater::setUpdateAvailable(bool available)
     // Rich text for the heading; the version comes from the network and is shown as text.
     box.setTextFormat(Qt::RichText);
     box.setIcon(QMessageBox::Information);
+    box.setWindowTitle(tr("%1 update").arg(moduleName()));
 
     if (updateAvailable() && (notifyOnUpdate() || notifyOnFinish())) {
         box.setText(QStringLiteral("<h3>")
