@@ -222,6 +222,13 @@ void Updater::setUpdateAvailable(bool available)
     box.setIcon(QMessageBox::Information);
     box.setWindowTitle(tr("%1 update").arg(moduleName()));
 
+    if (updateAvailable())
+        qInfo().noquote() << "Updater: version" << latestVersion() << "of" << moduleName()
+                          << "is available";
+    else
+        qInfo().noquote() << "Updater:" << moduleName() << moduleVersion()
+                          << "is the latest version";
+
     if (updateAvailable() && (notifyOnUpdate() || notifyOnFinish())) {
         box.setText(QStringLiteral("<h3>")
                     + tr("Version %1 of %2 has been released!")
