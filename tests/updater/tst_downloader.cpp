@@ -437,13 +437,6 @@ private slots:
     }
 };
 
-int main(int argc, char **argv)
-{
-    QApplication app(argc, argv);
-    QApplication::setApplicationName("Zorbulon");
-    QApplication::setApplicationVersion("0.4");
-    TestDownloader test;
-    return QTest::qExec(&test, argc, argv);
-}
+UPDATER_TEST_MAIN(TestDownloader)
 
 #include "tst_downloader.moc"

@@ -280,13 +280,6 @@ private slots:
     }
 };
 
-int main(int argc, char **argv)
-{
-    QApplication app(argc, argv);
-    QApplication::setApplicationName("Zorbulon");
-    QApplication::setApplicationVersion("0.4");
-    TestUpdater test;
-    return QTest::qExec(&test, argc, argv);
-}
+UPDATER_TEST_MAIN(TestUpdater)
 
 #include "tst_updater.moc"

@@ -189,3 +189,14 @@ public:
 public slots:
     void open(const QUrl &url) { opened.append(url); }
 };
+
+// A test main with the application identity the update classes read at construction.
+#define UPDATER_TEST_MAIN(TestClass)                                                             \
+    int main(int argc, char **argv)                                                              \
+    {                                                                                            \
+        QApplication app(argc, argv);                                                            \
+        QApplication::setApplicationName("Zorbulon");                                            \
+        QApplication::setApplicationVersion("0.4");                                              \
+        TestClass test;                                                                          \
+        return QTest::qExec(&test, argc, argv);                                                  \
+    }
