@@ -89,7 +89,8 @@ Window {
 
     function updateOverlay() {
         // Without a compositor a transparent window is painted black over the whole desktop.
-        visible = appController.compositorRunning || permissionsShown;
+        // It steps aside while a full-screen window, the screen saver or a lock covers the desktop.
+        visible = permissionsShown || (appController.compositorRunning && !appController.steppedAside);
         const wanted = !appController.compositorRunning && !compositorDialogDismissed;
         if (wanted || windows["Components/CompositorDialog"])
             window("Components/CompositorDialog").visible = wanted;
@@ -155,6 +156,10 @@ Window {
     Connections {
         function onCompositorRunningChanged() {
             mainWindow.compositorDialogDismissed = false;
+            mainWindow.updateOverlay();
+        }
+
+        function onSteppedAsideChanged() {
             mainWindow.updateOverlay();
         }
 

@@ -1,7 +1,12 @@
 #include "appcontroller.h"
 
+#include "contentconfig.h"
+#include "contentserver.h"
+#include "autostart.h"
 #include "herocontroller.h"
+#include "jodapi.h"
 #include "platform/x11desktop.h"
+#include "qodapi.h"
 #include "updateregistry.h"
 
 #include <QGuiApplication>
@@ -16,6 +21,9 @@ AppController::AppController(QObject *parent) : QObject(parent)
 {
     _appSettings = new QSettings(QStringLiteral("Quenwick"), QStringLiteral("Zorbulon"), this);
     _heroController = new HeroController(this);
+    startContentServer();
+    _qodApi = new QODApi(m_contentBaseUrl, this);
+    _jodApi = new JODApi(m_contentBaseUrl, this);
 
     if (QScreen *screen = QGuiApplication::primaryScreen()) {
         setMainScreenWidth(screen->geometry().width());
@@ -27,11 +35,30 @@ AppController::AppController(QObject *parent) : QObject(parent)
     QCoreApplication::setApplicationName(QStringLiteral("Zorbulon"));
     setAppVer(QStringLiteral("0.4"));
 
+    connect(_qodApi, &QODApi::newQOD, this, &AppController::newQOD);
+    connect(_qodApi, &QODApi::failed, this, [this](const QString &reason) {
+        setContentError(tr("The quote of the day could not be fetched: %1").arg(reason));
+    });
+    _qodApi->start();
+    connect(_jodApi, &JODApi::newJOD, this, &AppController::newJOD);
+    connect(_jodApi, &JODApi::failed, this, [this](const QString &reason) {
+        setContentError(tr("The joke of the day could not be fetched: %1").arg(reason));
+    });
+    _jodApi->start();
+
     _desktop = new X11Desktop(this);
     connect(_desktop, &X11Desktop::compositorRunningChanged, this,
             &AppController::compositorRunningChanged);
     connect(_desktop, &X11Desktop::trayHostRunningChanged, this,
             &AppController::trayHostRunningChanged);
+
+    m_hideOverFullScreen =
+        _appSettings->value(QStringLiteral("desktop/hideOverFullScreen"), true).toBool();
+    connect(_desktop, &X11Desktop::fullScreenActiveChanged, this,
+            &AppController::updateSteppedAside);
+    connect(_desktop, &X11Desktop::screenSaverActiveChanged, this,
+            &AppController::updateSteppedAside);
+    updateSteppedAside();
 
     startUpdateCheck();
 }
@@ -39,7 +66,8 @@ AppController::AppController(QObject *parent) : QObject(parent)
 // One check per start, answered later through the event loop; its boxes are modal.
 void AppController::startUpdateCheck()
 {
-    _updateAppcastUrl = QString() + QStringLiteral("/api/updates.json");
+    // Fetched over plain HTTP from the embedded server on loopback, or the configured one.
+    _updateAppcastUrl = m_contentBaseUrl + QStringLiteral("/api/updates.json");
     const QString &url = _updateAppcastUrl;
     m_updater = UpdateRegistry::getInstance();
     connect(m_updater, &UpdateRegistry::checkingFinished, this, &AppController::updateChangelog);
@@ -82,6 +110,51 @@ void AppController::downloadFinished(const QString &url, const QString &filepath
 
 AppController::~AppController() = default;
 
+// With no configured address the application serves its own content on loopback, so the bubble
+// speaks on a machine without network.
+void AppController::startContentServer()
+{
+    m_contentBaseUrl = ContentConfig::configuredBaseUrl();
+    if (!m_contentBaseUrl.isEmpty())
+        return;
+    _contentServer = new ContentServer(ContentServer::Options(), this);
+    if (_contentServer->start()) {
+        m_contentBaseUrl = _contentServer->baseUrl();
+        qInfo().noquote() << "Content server embedded at" << m_contentBaseUrl;
+    } else {
+        qWarning().noquote() << "The embedded content server did not start:"
+                             << _contentServer->errorString();
+        setContentError(
+            tr("The content server did not start: %1").arg(_contentServer->errorString()));
+    }
+}
+
+void AppController::newQOD(QString a, QString q)
+{
+    setQodAuthor(a);
+    setQodText(q);
+    if (q.isEmpty())
+        setContentError(tr("The content server sent no quote of the day."));
+}
+
+void AppController::newJOD(QString j)
+{
+    qInfo().noquote() << "Joke of the day:" << QString(j).replace(QLatin1Char('\n'), QString());
+    setJodText(j);
+    if (j.isEmpty())
+        setContentError(tr("The content server sent no joke of the day."));
+}
+
+// The first failure is the one worth telling: a server that did not start also fails both
+// requests.
+void AppController::setContentError(const QString &value)
+{
+    if (!m_contentError.isEmpty() || value.isEmpty())
+        return;
+    m_contentError = value;
+    emit contentErrorChanged();
+}
+
 void AppController::initializeQmlContext(QQmlApplicationEngine *engine)
 {
     if (!engine)
@@ -105,6 +178,49 @@ bool AppController::compositorRunning() const
 bool AppController::trayHostRunning() const
 {
     return _desktop->trayHostRunning();
+}
+
+bool AppController::startWithDesktop() const
+{
+    return Autostart::isEnabled();
+}
+
+void AppController::setStartWithDesktop(bool value)
+{
+    if (value == Autostart::isEnabled())
+        return;
+    Autostart::setEnabled(value, QCoreApplication::applicationFilePath());
+    // Also after a failure: the box then shows the entry's real state again.
+    emit startWithDesktopChanged();
+}
+
+void AppController::setHideOverFullScreen(bool value)
+{
+    if (value == m_hideOverFullScreen)
+        return;
+    m_hideOverFullScreen = value;
+    emit hideOverFullScreenChanged();
+    _appSettings->setValue(QStringLiteral("desktop/hideOverFullScreen"), value);
+    updateSteppedAside();
+}
+
+void AppController::updateSteppedAside()
+{
+    // Under a lock or a running screen saver nobody sees the hero, whatever the user chose for
+    // full-screen windows.
+    const bool fullScreen = _desktop->fullScreenActive();
+    const bool saver = _desktop->screenSaverActive();
+    const bool aside = saver || (m_hideOverFullScreen && fullScreen);
+    if (aside == m_steppedAside)
+        return;
+    m_steppedAside = aside;
+    if (aside)
+        qInfo() << "Stepping aside:"
+                << (saver ? "the screen saver or lock is on" : "a full-screen window is active");
+    else
+        qInfo() << "Back on the desktop";
+    _heroController->setSamplingEnabled(!aside);
+    emit steppedAsideChanged();
 }
 
 void AppController::setMainScreenWidth(int value)

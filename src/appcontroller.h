@@ -5,6 +5,9 @@
 
 class QQmlApplicationEngine;
 class HeroController;
+class ContentServer;
+class QODApi;
+class JODApi;
 class QSettings;
 class UpdateRegistry;
 class X11Desktop;
@@ -23,9 +26,22 @@ class AppController : public QObject
     // Without a compositing manager the transparent overlay would be painted black: the scene
     // keeps it hidden and tells the user until one runs.
     Q_PROPERTY(bool compositorRunning READ compositorRunning NOTIFY compositorRunningChanged)
+    // Why the day's quote or joke is missing (the request failed, or the server sent none);
+    // empty while nothing went wrong.
+    Q_PROPERTY(QString contentError READ contentError NOTIFY contentErrorChanged)
     // The tray host may stop (a panel restarting or crashing) and return: the scene then moves
     // the menu into a window of its own and back.
     Q_PROPERTY(bool trayHostRunning READ trayHostRunning NOTIFY trayHostRunningChanged)
+    // Whether the session starts Zorbulon at login (the XDG autostart entry is there).
+    Q_PROPERTY(bool startWithDesktop READ startWithDesktop WRITE setStartWithDesktop NOTIFY
+                   startWithDesktopChanged)
+    // Step aside (hide, rest the sampling, start no game) while the active window is full
+    // screen. Stored; on by default.
+    Q_PROPERTY(bool hideOverFullScreen READ hideOverFullScreen WRITE setHideOverFullScreen NOTIFY
+                   hideOverFullScreenChanged)
+    // True while a full-screen window (when hideOverFullScreen) or the screen saver or lock
+    // covers the desktop.
+    Q_PROPERTY(bool steppedAside READ steppedAside NOTIFY steppedAsideChanged)
 
 public:
     explicit AppController(QObject *parent = nullptr);
@@ -40,7 +56,16 @@ public:
     QString qodText() const { return m_qodText; }
     QString jodText() const { return m_jodText; }
     bool compositorRunning() const;
+    QString contentError() const { return m_contentError; }
+    // The content server's address without a trailing slash: the configured one, or the embedded
+    // server's http://127.0.0.1:<port>. Set before the content requests leave.
+    QString contentBaseUrl() const { return m_contentBaseUrl; }
     bool trayHostRunning() const;
+    bool startWithDesktop() const;
+    bool hideOverFullScreen() const { return m_hideOverFullScreen; }
+    bool steppedAside() const { return m_steppedAside; }
+    void setStartWithDesktop(bool value);
+    void setHideOverFullScreen(bool value);
     // The update appcast's address: the content server's base address + "/api/updates.json".
     QString updateAppcastUrl() const { return _updateAppcastUrl; }
 
@@ -65,10 +90,19 @@ signals:
     void jodTextChanged();
     void compositorRunningChanged();
     void trayHostRunningChanged();
+    void startWithDesktopChanged();
+    void hideOverFullScreenChanged();
+    void steppedAsideChanged();
     // Another start of Zorbulon asked this one to show its settings window.
     void showSettingsRequested();
+    void contentErrorChanged();
+
+private slots:
+    void newQOD(QString a, QString q);
+    void newJOD(QString j);
 
 private:
+    void updateSteppedAside();
     void startUpdateCheck();
 
     UpdateRegistry *m_updater = nullptr;
@@ -83,4 +117,14 @@ private:
     QString m_jodText;
     QString m_appVer;
     X11Desktop *_desktop = nullptr;
+    ContentServer *_contentServer = nullptr;
+    QODApi *_qodApi = nullptr;
+    JODApi *_jodApi = nullptr;
+    QString m_contentBaseUrl;
+    QString m_contentError;
+
+    void startContentServer();
+    void setContentError(const QString &value);
+    bool m_hideOverFullScreen = true;
+    bool m_steppedAside = false;
 };

@@ -11,11 +11,15 @@ Usage: bench/overlay/run.py [--build DIR] [--seconds 20] [--programs zorbulon,on
   zorbulon: the real program with its nineteen-hero roster
   onehero:  the same start-up with a scene that holds the default hero alone
   opengl:   the real program on the OpenGL scene graph (bench/scenegraph)
+  noserver: the real program fetching its content from a separate zorbulon-content instead of
+            its embedded server (tests/content_e2e), to show what the embedded server costs
 """
 
 import argparse
+import atexit
 import math
 import os
+import socket
 import subprocess
 import sys
 import time
@@ -70,9 +74,22 @@ def circle_moves(count, rate):
     return args
 
 
-def measure(xs, binary, seconds):
+def library_kb(pid, names):
+    """Resident size of the mappings of the shared libraries whose paths contain `names`."""
+    total, counting = 0, False
+    with open("/proc/%d/smaps" % pid) as f:
+        for line in f:
+            fields = line.split()
+            if "-" in fields[0] and ":" not in fields[0]:
+                counting = len(fields) >= 6 and any(n in fields[5] for n in names)
+            elif counting and fields[0] == "Rss:":
+                total += int(fields[1])
+    return total
+
+
+def measure(xs, binary, seconds, env=None):
     xs.xdotool("mousemove", 640, 400)
-    app = xs.start_app(binary=binary)
+    app = xs.start_app(binary=binary, extra_env=env)
     cat = xs.start(["/usr/games/oneko"], name="oneko")
     pids = {"program": app.pid, "oneko": cat.pid}
     time.sleep(BUBBLE_GONE)
@@ -90,6 +107,10 @@ def measure(xs, binary, seconds):
     rate = moves / moving.seconds
     hwm = {name: status_kb(pid, "VmHWM") for name, pid in pids.items()}
     rss = {name: status_kb(pid, "VmRSS") for name, pid in pids.items()}
+    # Qt's HTTP server sets up TLS when it is created, which loads OpenSSL.
+    print("  HTTP server and TLS libraries resident: %.1f MB" % (library_kb(
+        app.pid, ("libQt6HttpServer", "libQt6WebSockets", "libqopensslbackend", "libssl.",
+                  "libcrypto.")) / 1024), flush=True)
     if not app.running():
         raise RuntimeError("%s ended during the run:\n%s" % (binary, app.output()))
     app.stop()
@@ -102,7 +123,7 @@ def main():
     parser.add_argument("--build", default=os.environ.get("ZORBULON_BUILD")
                         or os.path.join(SOURCE, "build"))
     parser.add_argument("--seconds", type=float, default=20)
-    parser.add_argument("--programs", default="zorbulon,onehero")
+    parser.add_argument("--programs", default="zorbulon,noserver,onehero")
     opts = parser.parse_args()
     opts.build = os.path.abspath(opts.build)
 
@@ -110,7 +131,17 @@ def main():
         "zorbulon": os.path.join(opts.build, "zorbulon"),
         "onehero": os.path.join(opts.build, "bench", "overlay", "zorbulon_onehero"),
         "opengl": os.path.join(opts.build, "bench", "scenegraph", "zorbulon_opengl"),
+        "noserver": os.path.join(opts.build, "tests", "content_e2e", "zorbulon_othercontent"),
     }
+    envs = {}
+    if "noserver" in opts.programs.split(","):
+        with socket.socket() as s:
+            s.bind(("127.0.0.1", 0))
+            port = s.getsockname()[1]
+        content = subprocess.Popen([os.path.join(opts.build, "zorbulon-content"), "--port",
+                                    str(port)], stdout=subprocess.DEVNULL)
+        atexit.register(content.terminate)
+        envs["noserver"] = {"ZORBULON_TEST_CONTENT_URL": "http://127.0.0.1:%d" % port}
     os.environ.setdefault("ZORBULON_BUILD", opts.build)
     from xharness import XSession
 
@@ -122,7 +153,8 @@ def main():
         with XSession(compositor=True) as xs:
             print("measuring %s next to oneko (%.0f s still, %.0f s moving)..."
                   % (name, opts.seconds, opts.seconds), flush=True)
-            still, moving, rate, hwm_still, hwm, rss = measure(xs, binary, opts.seconds)
+            still, moving, rate, hwm_still, hwm, rss = measure(xs, binary, opts.seconds,
+                                                               envs.get(name))
             screen = (xs.width, xs.height)
         rows.append((name, still.share["program"], moving.share["program"],
                      hwm_still["program"], hwm["program"], rss["program"]))

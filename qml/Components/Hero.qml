@@ -208,6 +208,7 @@ Item {
                 // A long joke wraps inside the bubble instead of running across the desktop.
                 width: quoteBubble.width - 2 * (x - quoteBubble.x)
                 wrapMode: Text.Wrap
+                textFormat: Text.PlainText
                 rotation: 6
                 color: "#000000"
                 font.family: kalam.name

@@ -3,8 +3,34 @@
 #include <QDebug>
 #include <QSocketNotifier>
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/Xfixes.h>
+#include <X11/extensions/scrnsaver.h>
+
+namespace {
+
+// The active window is another client's and may be destroyed at any moment: a request on it
+// then fails with BadWindow, which must not end this process as Xlib's default handler would.
+int s_foreignError = 0;
+int recordForeignError(Display *, XErrorEvent *event)
+{
+    s_foreignError = event->error_code;
+    return 0;
+}
+
+// Runs `requests` on foreign windows and waits for their errors; false when one failed.
+template <typename Requests> bool onForeignWindow(Display *display, Requests requests)
+{
+    s_foreignError = 0;
+    XErrorHandler previous = XSetErrorHandler(recordForeignError);
+    requests();
+    XSync(display, False);
+    XSetErrorHandler(previous);
+    return s_foreignError == 0;
+}
+
+} // namespace
 
 X11Desktop::X11Desktop(QObject *parent) : QObject(parent)
 {
@@ -40,6 +66,25 @@ X11Desktop::X11Desktop(QObject *parent) : QObject(parent)
     qDebug() << "X11Desktop: compositing manager" << (_compositorRunning ? "running" : "absent")
              << "| tray host" << (_trayHostRunning ? "running" : "absent");
 
+    _activeWindowAtom = XInternAtom(_display, "_NET_ACTIVE_WINDOW", False);
+    _stateAtom = XInternAtom(_display, "_NET_WM_STATE", False);
+    _fullScreenAtom = XInternAtom(_display, "_NET_WM_STATE_FULLSCREEN", False);
+    selectRootInput();
+    followActiveWindow();
+
+    int saverError = 0;
+    if (XScreenSaverQueryExtension(_display, &_saverEventBase, &saverError)) {
+        XScreenSaverSelectInput(_display, DefaultRootWindow(_display), ScreenSaverNotifyMask);
+        if (XScreenSaverInfo *info = XScreenSaverAllocInfo()) {
+            if (XScreenSaverQueryInfo(_display, DefaultRootWindow(_display), info))
+                setScreenSaverActive(info->state == ScreenSaverOn);
+            XFree(info);
+        }
+    } else {
+        _saverEventBase = -1;
+        qInfo() << "X11Desktop: no MIT-SCREEN-SAVER extension; the screen saver is not noticed";
+    }
+
     _notifier = new QSocketNotifier(ConnectionNumber(_display), QSocketNotifier::Read, this);
     connect(_notifier, &QSocketNotifier::activated, this, &X11Desktop::processEvents);
     XFlush(_display);
@@ -56,8 +101,81 @@ void X11Desktop::keepAbove(quintptr window)
     if (!_display || !window)
         return;
     _overlay = window;
-    XSelectInput(_display, DefaultRootWindow(_display), SubstructureNotifyMask);
+    selectRootInput();
     XFlush(_display);
+}
+
+void X11Desktop::selectRootInput()
+{
+    // One mask per client and window: the active window property always, restacking once the
+    // overlay is known.
+    XSelectInput(_display, DefaultRootWindow(_display),
+                 PropertyChangeMask | (_overlay ? SubstructureNotifyMask : NoEventMask));
+}
+
+void X11Desktop::followActiveWindow()
+{
+    Window active = None;
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char *data = nullptr;
+    if (XGetWindowProperty(_display, DefaultRootWindow(_display), _activeWindowAtom, 0, 1, False,
+                           XA_WINDOW, &type, &format, &count, &after, &data)
+            == Success
+        && data) {
+        if (type == XA_WINDOW && format == 32 && count == 1)
+            active = *reinterpret_cast<Window *>(data);
+        XFree(data);
+    }
+    if (active != _activeWindow) {
+        const Window previous = _activeWindow;
+        _activeWindow = active;
+        // Its state changes (full screen on and off) arrive as property events.
+        onForeignWindow(_display, [&] {
+            if (previous)
+                XSelectInput(_display, previous, NoEventMask);
+            if (active)
+                XSelectInput(_display, active, PropertyChangeMask);
+        });
+    }
+    updateFullScreen();
+}
+
+void X11Desktop::updateFullScreen()
+{
+    bool fullScreen = false;
+    if (_activeWindow) {
+        Atom type = None;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char *data = nullptr;
+        const bool read = onForeignWindow(_display, [&] {
+            XGetWindowProperty(_display, _activeWindow, _stateAtom, 0, 64, False, XA_ATOM, &type,
+                               &format, &count, &after, &data);
+        });
+        if (read && data && type == XA_ATOM && format == 32) {
+            const Atom *states = reinterpret_cast<Atom *>(data);
+            for (unsigned long i = 0; i < count; ++i)
+                fullScreen = fullScreen || states[i] == _fullScreenAtom;
+        }
+        if (data)
+            XFree(data);
+    }
+    if (fullScreen == _fullScreenActive)
+        return;
+    _fullScreenActive = fullScreen;
+    qInfo() << "X11Desktop: full-screen window" << (fullScreen ? "active" : "ended");
+    emit fullScreenActiveChanged(fullScreen);
+}
+
+void X11Desktop::setScreenSaverActive(bool active)
+{
+    if (active == _screenSaverActive)
+        return;
+    _screenSaverActive = active;
+    qInfo() << "X11Desktop: screen saver" << (active ? "on" : "off");
+    emit screenSaverActiveChanged(active);
 }
 
 void X11Desktop::processEvents()
@@ -67,6 +185,15 @@ void X11Desktop::processEvents()
         XNextEvent(_display, &event);
         if (_fixesEventBase && event.type == _fixesEventBase + XFixesSelectionNotify) {
             updateSelections();
+        } else if (_saverEventBase >= 0 && event.type == _saverEventBase + ScreenSaverNotify) {
+            const auto &saver = reinterpret_cast<const XScreenSaverNotifyEvent &>(event);
+            setScreenSaverActive(saver.state != ScreenSaverOff);
+        } else if (event.type == PropertyNotify) {
+            if (event.xproperty.atom == _activeWindowAtom
+                && event.xproperty.window == DefaultRootWindow(_display))
+                followActiveWindow();
+            else if (event.xproperty.atom == _stateAtom && event.xproperty.window == _activeWindow)
+                updateFullScreen();
         } else if (event.type == MapNotify && _overlay) {
             // Menus and tooltips (override-redirect) may lie above the hero; new windows not.
             if (event.xmap.window != _overlay && !event.xmap.override_redirect)

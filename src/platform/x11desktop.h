@@ -8,7 +8,8 @@ class QSocketNotifier;
 // What the overlay needs of the X11 desktop besides input: whether a compositing manager runs
 // (without one a transparent window is painted black), whether a tray host runs (without one
 // the menu needs a window of its own), and keeping the overlay above windows that are raised
-// after it. Uses its own X connection.
+// after it, and whether the desktop is covered (the active window is full screen, or the screen
+// saver or a screen lock runs), when the overlay steps aside. Uses its own X connection.
 class X11Desktop : public QObject
 {
     Q_OBJECT
@@ -24,6 +25,10 @@ public:
     // Whether a system tray (the owner of _NET_SYSTEM_TRAY_Sn) runs; true without X, where the
     // tray is not ours to watch.
     bool trayHostRunning() const { return _trayHostRunning; }
+    // _NET_WM_STATE_FULLSCREEN on the window named by _NET_ACTIVE_WINDOW.
+    bool fullScreenActive() const { return _fullScreenActive; }
+    // The MIT-SCREEN-SAVER extension's saver is on (lockers run on it too).
+    bool screenSaverActive() const { return _screenSaverActive; }
 
     // Raise `window` again whenever another top-level window is mapped or restacked above it.
     void keepAbove(quintptr window);
@@ -31,10 +36,16 @@ public:
 signals:
     void compositorRunningChanged(bool running);
     void trayHostRunningChanged(bool running);
+    void fullScreenActiveChanged(bool active);
+    void screenSaverActiveChanged(bool active);
 
 private:
     void processEvents();
     void updateSelections();
+    void selectRootInput();
+    void followActiveWindow();
+    void updateFullScreen();
+    void setScreenSaverActive(bool active);
     void raiseOverlay();
 
     struct _XDisplay *_display = nullptr;
@@ -42,8 +53,15 @@ private:
     QTimer _raiseTimer;
     unsigned long _cmSelection = 0;
     unsigned long _traySelection = 0;
+    unsigned long _activeWindowAtom = 0;
+    unsigned long _stateAtom = 0;
+    unsigned long _fullScreenAtom = 0;
+    unsigned long _activeWindow = 0;
     unsigned long _overlay = 0;
     int _fixesEventBase = 0;
+    int _saverEventBase = -1;
     bool _compositorRunning = true;
     bool _trayHostRunning = true;
+    bool _fullScreenActive = false;
+    bool _screenSaverActive = false;
 };

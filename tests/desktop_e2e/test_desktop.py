@@ -1,6 +1,7 @@
 """Zorbulon as a desktop citizen: one instance per user and display (a second start hands over
-to the first and ends; a lock left by a killed process is taken over), and the menu follows the
-tray host as it comes and goes."""
+to the first and ends; a lock left by a killed process is taken over), the menu follows the
+tray host as it comes and goes, and the hero steps aside for full-screen windows and the screen
+saver."""
 
 import glob
 import os
@@ -12,6 +13,7 @@ import test_shell
 from xharness import XSession
 
 ALREADY = "Zorbulon is already running"
+DESKTOP = (0x6a, 0x8c, 0xaf)  # the root colour the harness paints
 
 
 def overlays(xs):
@@ -110,6 +112,93 @@ class TrayFollowing(unittest.TestCase):
                 xs.wait_until(lambda: not menu_window(xs), 15, "menu window goes")
             self.assertTrue(app.running())
             self.assertEqual(app.log().count("tray host stopped"), 2)
+
+
+WHITE = (255, 255, 255)
+CURSOR = (900, 500)
+AROUND_CURSOR = (CURSOR[0] - 250, CURSOR[1] - 250, CURSOR[0] + 250, CURSOR[1] + 250)
+
+
+def cpu_ticks(pid):
+    with open("/proc/%d/stat" % pid) as f:
+        fields = f.read().rsplit(")", 1)[1].split()
+    return int(fields[11]) + int(fields[12])
+
+
+def desktop_session():
+    # With a tray host: the fallback menu window would take the focus from the full screen.
+    return XSession(compositor=True, wm=True, tray=True)
+
+
+class StepAside(unittest.TestCase):
+    def start(self, xs):
+        """The program with the cursor still, and xev as the window to make full screen."""
+        xs.xdotool("mousemove", *CURSOR)
+        app = xs.start_app()
+        xs.start(["xev", "-geometry", "300x200+100+100", "-event", "button"], name="xev")
+        xev = xs.wait_until(lambda: xs.window_ids("Event Tester", only_visible=True), 10,
+                            "xev window")[0]
+        overlay = xs.wait_until(lambda: overlays(xs), 20, "overlay window")[0]
+        xs.wait_until(lambda: self.shown(xs, overlay), 10, "overlay mapped")
+        xs.xdotool("windowactivate", xev)
+        return app, xev, overlay
+
+    @staticmethod
+    def shown(xs, overlay):
+        return xs.window_info(overlay).get("Map State") == "IsViewable"
+
+    @staticmethod
+    def hero_pixels(xs):
+        """Pixels near the cursor that neither xev's white nor the desktop show."""
+        return xs.screenshot().count(lambda p: p not in (WHITE, DESKTOP), AROUND_CURSOR)
+
+    @staticmethod
+    def full_screen(xs, xev, on):
+        xs.run(["wmctrl", "-i", "-r", str(xev), "-b", ("add" if on else "remove") + ",fullscreen"])
+
+    def test_full_screen_window_hides_the_hero_and_rests_the_program(self):
+        with desktop_session() as xs:
+            app, xev, overlay = self.start(xs)
+            xs.wait_until(lambda: self.hero_pixels(xs) > 200, 10, "hero drawn at the cursor")
+
+            self.full_screen(xs, xev, True)
+            xs.wait_until(lambda: not self.shown(xs, overlay), 10, "overlay steps aside")
+            time.sleep(1)
+            self.assertEqual(self.hero_pixels(xs), 0)
+            # Resting: the cursor sampling stops; 10 s cost next to nothing (ticks of 10 ms).
+            before = cpu_ticks(app.pid)
+            time.sleep(10)
+            self.assertLessEqual(cpu_ticks(app.pid) - before, 3)
+
+            self.full_screen(xs, xev, False)
+            xs.wait_until(lambda: self.shown(xs, overlay), 10, "overlay back")
+            xs.wait_until(lambda: self.hero_pixels(xs) > 200, 10, "hero drawn again")
+            log = app.log()
+            self.assertEqual(log.count("Stepping aside: a full-screen window is active"), 1)
+            self.assertEqual(log.count("Back on the desktop"), 1)
+            # Samples run again: the hero follows the cursor.
+            xs.xdotool("mousemove", 300, 600)
+            xs.wait_until(lambda: xs.screenshot().count(
+                lambda p: p not in (WHITE, DESKTOP), (100, 400, 500, 800)) > 200, 10,
+                "hero follows the cursor after full screen")
+
+    def test_box_off_keeps_the_hero_over_full_screen_but_the_screen_saver_rests_it(self):
+        with desktop_session() as xs:
+            xs.write_settings({"desktop/hideOverFullScreen": False})
+            app, xev, overlay = self.start(xs)
+            self.full_screen(xs, xev, True)
+            xs.wait_until(lambda: "full-screen window active" in app.log(), 10,
+                          "full screen noticed")
+            time.sleep(1)
+            self.assertTrue(self.shown(xs, overlay))
+            self.assertGreater(self.hero_pixels(xs), 200)
+
+            xs.run(["xset", "s", "activate"])
+            xs.wait_until(lambda: not self.shown(xs, overlay), 10, "overlay rests for the saver")
+            xs.run(["xset", "s", "reset"])
+            xs.wait_until(lambda: self.shown(xs, overlay), 10, "overlay back after the saver")
+            self.assertEqual(app.log().count("Stepping aside:"), 1)
+            self.assertEqual(xs.read_settings().get("desktop/hideOverFullScreen"), "false")
 
 
 if __name__ == "__main__":

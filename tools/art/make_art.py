@@ -1,5 +1,6 @@
 #!/usr/bin/python3
-"""Regenerate every picture under res/, the updater icon and docs/heroes.png.
+"""Regenerate every picture under res/, the launcher icons under data/icons/, the updater icon
+and docs/heroes.png.
 
 Usage: make_art.py [--root REPO] [--only FOLDER]
 The output depends only on this code, cairo, Pillow and the Kalam font from
@@ -77,6 +78,11 @@ def main():
     props.talk_bubble().save(os.path.join(res, "talk-bubble.png"), optimize=True)
     props.perm_error(font).save(os.path.join(res, "perm-error.png"), optimize=True)
     props.icon(128).save(os.path.join(res, "icon.png"), optimize=True)
+    # The launcher's icon in the sizes the hicolor theme looks for first.
+    for size in (16, 22, 24, 32, 48, 64, 128, 256):
+        folder = os.path.join(args.root, "data", "icons", "hicolor", "%dx%d" % (size, size), "apps")
+        os.makedirs(folder, exist_ok=True)
+        props.icon(size).save(os.path.join(folder, "zorbulon.png"), optimize=True)
     icons = os.path.join(args.root, "updater", "src", "icons")
     os.makedirs(icons, exist_ok=True)
     props.update_icon().save(os.path.join(icons, "update.png"), optimize=True)

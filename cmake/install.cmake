@@ -1,0 +1,53 @@
+# Installation (cmake --install, GNUInstallDirs) and the Debian package (scripts/package, CPack).
+include(GNUInstallDirs)
+
+set(ZORB_APP_ID example.quenwick.Zorbulon)
+install(TARGETS zorbulon RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The standalone content server, once it is part of the build.
+if(TARGET zorbulon-content)
+  install(TARGETS zorbulon-content RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+endif()
+install(FILES data/${ZORB_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES data/${ZORB_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+install(DIRECTORY data/icons/hicolor DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
+# Debian looks for the licences under the package's name.
+set(ZORB_DOCDIR ${CMAKE_INSTALL_DATADIR}/doc/zorbulon)
+install(FILES data/copyright LICENSE DESTINATION ${ZORB_DOCDIR})
+install(FILES res/fonts/OFL.txt DESTINATION ${ZORB_DOCDIR} RENAME OFL-Kalam.txt)
+
+# The shared libraries are found by dpkg-shlibdeps; what Qt loads at run time is not: the xcb
+# platform plugin and the QML modules the scene imports (read from the documents, so the list
+# follows the scene).
+set(ZORB_RUNTIME_DEPENDS qt6-qpa-plugins)
+foreach(doc ${QML_FILES})
+  file(STRINGS ${CMAKE_SOURCE_DIR}/${doc} imports REGEX "^import +[A-Za-z]")
+  foreach(line ${imports})
+    string(REGEX REPLACE "^import +([A-Za-z][A-Za-z0-9.]*).*" "\\1" module "${line}")
+    string(TOLOWER "${module}" module)
+    string(REPLACE "." "-" module "${module}")
+    list(APPEND ZORB_RUNTIME_DEPENDS qml6-module-${module})
+  endforeach()
+endforeach()
+list(REMOVE_DUPLICATES ZORB_RUNTIME_DEPENDS)
+list(SORT ZORB_RUNTIME_DEPENDS)
+string(REPLACE ";" ", " ZORB_RUNTIME_DEPENDS "${ZORB_RUNTIME_DEPENDS}")
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME zorbulon)
+set(CPACK_PACKAGE_VENDOR Quenwick)
+set(CPACK_PACKAGE_CONTACT "Quenwick <zorbulon@quenwick.example>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "animated hero that follows your mouse across the desktop")
+set(CPACK_PACKAGE_DESCRIPTION "Zorbulon is a desktop companion: an animated hero lives on a
+transparent, click-through overlay above your windows. It follows the mouse,
+punches when you click, hangs on the cursor while you drag, falls asleep when
+left alone and now and then starts a mini-game played with the cursor.")
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION games)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "${ZORB_RUNTIME_DEPENDS}")
+# A transparent overlay needs a compositing manager; desktops with their own need neither.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "picom | xcompmgr")
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://quenwick.example/zorbulon")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+include(CPack)
