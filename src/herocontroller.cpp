@@ -129,16 +129,6 @@ void HeroController::initialize(Sampling sampling)
     sampleFast();
 }
 
-void HeroController::setSamplingEnabled(bool enabled)
-{
-    if (!_timer || enabled == _timer->isActive())
-        return;
-    if (enabled)
-        _timer->start(SampleIntervalMs);
-    else
-        _timer->stop();
-}
-
 void HeroController::setCursorSource(CursorSource *source)
 {
     if (_cursorSource)

@@ -124,10 +124,6 @@ public:
     void setHeroPunchOffsetX(float value);
     void setHeroPunchOffsetY(float value);
 
-    // Rests the 20 ms cursor sampling (the desktop is covered by a full-screen window or the
-    // screen saver) and resumes it. Nothing to do for a manually sampled controller.
-    void setSamplingEnabled(bool enabled);
-
 signals:
     void stopGame();
     void permissionsError();
