@@ -1,8 +1,8 @@
 #include "appcontroller.h"
 
+#include "autostart.h"
 #include "contentconfig.h"
 #include "contentserver.h"
-#include "autostart.h"
 #include "herocontroller.h"
 #include "jodapi.h"
 #include "platform/x11desktop.h"

@@ -230,6 +230,11 @@ private slots:
         QTest::newRow("server not reachable") << closedUrl << "Connection refused";
         QTest::newRow("HTTP 404") << freshUrl("/nothing", Route{404, "gone"}) << "";
         QTest::newRow("not JSON") << freshUrl("/x.json", Route{200, "<html>"}) << "not JSON";
+        QTest::newRow("JSON but not an appcast")
+            << freshUrl("/jokes.json", Route{200, R"([{"joke": "a joke"}])"}) << "no \"updates\"";
+        QTest::newRow("no entry for this platform")
+            << freshUrl("/other.json", Route{200, appcast({{"latest-version", "9"}}, "windows")})
+            << "for \"linux\"";
         QTest::newRow("larger than 1 MiB")
             << freshUrl("/big.json", Route{200, QByteArray(1024 * 1024 + 10, ' ')})
             << "larger than 1 MiB";

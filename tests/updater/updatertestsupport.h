@@ -1,16 +1,14 @@
 #pragma once
 
 // A loopback HTTP server that can answer slowly, drop the connection or redirect, and a
-// watcher that answers the update boxes the way a user would.
+// recorder of what the desktop is asked to do.
 
+#include "updateboxes.h"
 #include "updateractions.h"
 
-#include <QAbstractButton>
 #include <QApplication>
 #include <QDesktopServices>
 #include <QHash>
-#include <QMessageBox>
-#include <QPointer>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
@@ -110,59 +108,6 @@ private:
     QHash<QString, Route> m_routes;
 };
 
-// Watches for update boxes and answers each with the next planned button (Escape-like "No"
-// when the plan is used up); records what every box said.
-class BoxAnswerer : public QObject
-{
-    Q_OBJECT
-
-public:
-    explicit BoxAnswerer(QList<QMessageBox::StandardButton> plan = {}) : m_plan(plan)
-    {
-        connect(&m_timer, &QTimer::timeout, this, &BoxAnswerer::look);
-        m_timer.start(20);
-    }
-
-    struct Seen
-    {
-        QString title;
-        QString text;
-        QString informativeText;
-        QMessageBox::Icon icon;
-        QRect geometry;
-        bool onTop;
-    };
-    QList<Seen> seen;
-    // Runs just before a box is answered, while it is open (for example to look at the dialog).
-    std::function<void(QMessageBox *)> whileOpen;
-
-private:
-    void look()
-    {
-        for (QWidget *w : QApplication::topLevelWidgets()) {
-            auto *box = qobject_cast<QMessageBox *>(w);
-            if (!box || !box->isVisible() || m_answered.contains(box))
-                continue;
-            m_answered.append(box);
-            seen.append({box->windowTitle(), box->text(), box->informativeText(), box->icon(),
-                         box->geometry(), bool(box->windowFlags() & Qt::WindowStaysOnTopHint)});
-            if (whileOpen)
-                whileOpen(box);
-            const QMessageBox::StandardButton answer =
-                m_plan.isEmpty() ? QMessageBox::NoButton : m_plan.takeFirst();
-            QAbstractButton *button = box->button(answer);
-            if (!button)
-                button = box->escapeButton() ? box->escapeButton() : box->buttons().value(0);
-            button->click();
-        }
-        m_answered.removeAll(nullptr);
-    }
-
-    QList<QMessageBox::StandardButton> m_plan;
-    QList<QPointer<QMessageBox>> m_answered;
-    QTimer m_timer;
-};
-
 // Records the application's ending and the addresses handed to the desktop, instead of ending
 // the test or starting a browser.
 class DesktopRecorder : public QObject
@@ -191,12 +136,12 @@ public slots:
 };
 
 // A test main with the application identity the update classes read at construction.
-#define UPDATER_TEST_MAIN(TestClass)                                                             \
-    int main(int argc, char **argv)                                                              \
-    {                                                                                            \
-        QApplication app(argc, argv);                                                            \
-        QApplication::setApplicationName("Zorbulon");                                            \
-        QApplication::setApplicationVersion("0.4");                                              \
-        TestClass test;                                                                          \
-        return QTest::qExec(&test, argc, argv);                                                  \
+#define UPDATER_TEST_MAIN(TestClass)                                                               \
+    int main(int argc, char **argv)                                                                \
+    {                                                                                              \
+        QApplication app(argc, argv);                                                              \
+        QApplication::setApplicationName("Zorbulon");                                              \
+        QApplication::setApplicationVersion("0.4");                                                \
+        TestClass test;                                                                            \
+        return QTest::qExec(&test, argc, argv);                                                    \
     }

@@ -182,8 +182,16 @@ void Updater::readAppcast(const QByteArray &data)
         checkFailed(QStringLiteral("the appcast is not JSON: ") + error.errorString());
         return;
     }
-    const QJsonObject entry =
-        document.object().value(QStringLiteral("updates")).toObject().value(m_platform).toObject();
+    // A document without this platform's entry is some other document, not an appcast that
+    // says "no update". Inside the entry, missing or mistyped values read as empty.
+    const QJsonValue entryValue =
+        document.object().value(QStringLiteral("updates")).toObject().value(m_platform);
+    if (!entryValue.isObject()) {
+        checkFailed(
+            QStringLiteral("the appcast has no \"updates\" entry for \"%1\"").arg(m_platform));
+        return;
+    }
+    const QJsonObject entry = entryValue.toObject();
     m_openUrl = entry.value(QStringLiteral("open-url")).toString();
     m_changelog = entry.value(QStringLiteral("changelog")).toString();
     m_downloadUrl = entry.value(QStringLiteral("download-url")).toString();
