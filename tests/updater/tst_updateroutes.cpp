@@ -1,5 +1,6 @@
 #include "contentserver.h"
 #include "downloader.h"
+#include "releasefolder.h"
 #include "updater.h"
 #include "updateregistry.h"
 #include "updatertestsupport.h"
@@ -127,6 +128,8 @@ private slots:
         QDir().mkpath(releases());
         QFile a(QDir(releases()).filePath("a"));
         QVERIFY(a.open(QIODevice::WriteOnly));
+        QFile outside(data->filePath("jokes.json"));
+        QVERIFY(outside.open(QIODevice::WriteOnly));
         QFile json(QDir(releases()).filePath("linux.json"));
         QVERIFY(json.open(QIODevice::WriteOnly));
         json.write(release);
@@ -158,6 +161,38 @@ private slots:
         QVERIFY(hidden.open(QIODevice::WriteOnly));
         std::unique_ptr<QNetworkReply> reply(get(path, verb));
         QCOMPARE(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), status);
+    }
+
+    void servedFilesStayInTheFolder()
+    {
+        publish("linux", {{"version", "0.5"}, {"file", "setup.sh"}}, "setup.sh", "#!/bin/sh\n");
+        QFile secret(data->filePath("secret.txt"));
+        QVERIFY(secret.open(QIODevice::WriteOnly));
+        QDir().mkpath(QDir(releases()).filePath("sub"));
+        QFile inSub(QDir(releases()).filePath("sub/x"));
+        QVERIFY(inSub.open(QIODevice::WriteOnly));
+        ReleaseFolder folder(releases(), "0.4");
+        QCOMPARE(folder.servedFile("setup.sh"), QDir(releases()).filePath("setup.sh"));
+        for (const QString name : {"../secret.txt", "sub/x", "..\\secret.txt", ".", "..", "sub",
+                                   ".hidden", ""})
+            QVERIFY2(folder.servedFile(name).isEmpty(), qPrintable(name));
+    }
+
+    // A file published again under the same name and size is hashed again.
+    void republishedFileGetsItsNewDigest()
+    {
+        publish("linux", {{"version", "0.5"}, {"file", "setup.sh"}}, "setup.sh", "aaaa");
+        const QString first = appcastEntry("linux").value("sha256").toString();
+        QFile file(QDir(releases()).filePath("setup.sh"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("bbbb");
+        QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(60),
+                                 QFileDevice::FileModificationTime));
+        file.close();
+        const QString second = appcastEntry("linux").value("sha256").toString();
+        QVERIFY(first != second);
+        QCOMPARE(second, QString::fromLatin1(
+                             QCryptographicHash::hash("bbbb", QCryptographicHash::Sha256).toHex()));
     }
 
     // A client that takes the file slowly still gets every byte.
