@@ -17,17 +17,25 @@ install(FILES res/fonts/OFL.txt DESTINATION ${ZORB_DOCDIR} RENAME OFL-Kalam.txt)
 
 # The shared libraries are found by dpkg-shlibdeps; what Qt loads at run time is not: the xcb
 # platform plugin and the QML modules the scene imports (read from the documents, so the list
-# follows the scene).
+# follows the scene). Modules of our own are compiled in; only Qt's installed ones count.
 set(ZORB_RUNTIME_DEPENDS qt6-qpa-plugins)
+set(ZORB_QT_QML_DIR ${QT6_INSTALL_PREFIX}/${QT6_INSTALL_QML})
 foreach(doc ${QML_FILES})
   file(STRINGS ${CMAKE_SOURCE_DIR}/${doc} imports REGEX "^import +[A-Za-z]")
   foreach(line ${imports})
     string(REGEX REPLACE "^import +([A-Za-z][A-Za-z0-9.]*).*" "\\1" module "${line}")
+    string(REPLACE "." "/" module_path "${module}")
+    if(NOT EXISTS ${ZORB_QT_QML_DIR}/${module_path}/qmldir)
+      continue()
+    endif()
     string(TOLOWER "${module}" module)
     string(REPLACE "." "-" module "${module}")
     list(APPEND ZORB_RUNTIME_DEPENDS qml6-module-${module})
   endforeach()
 endforeach()
+if(NOT EXISTS ${ZORB_QT_QML_DIR}/QtQuick/qmldir)
+  message(WARNING "Qt's QML modules are not under ${ZORB_QT_QML_DIR}: the package will not depend on them")
+endif()
 list(REMOVE_DUPLICATES ZORB_RUNTIME_DEPENDS)
 list(SORT ZORB_RUNTIME_DEPENDS)
 string(REPLACE ";" ", " ZORB_RUNTIME_DEPENDS "${ZORB_RUNTIME_DEPENDS}")

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Window
 import Qt.labs.platform as Platform
 import "Components"
+import "Games"
 
 Window {
     id: mainWindow
@@ -59,6 +60,11 @@ Window {
         switch (name) {
         case "Windows/SettingsWindow":
             made.pauseHero.connect(() => heroManager.opacity = made.heroPaused ? 1 : 0);
+            made.playGames.connect(() => {
+                    gameManager.startGame();
+                    made.hide();
+                });
+            made.stopGame.connect(() => gameManager.stopGame());
             break;
         case "Windows/HeroManagerWindow":
             made.heroChanged.connect(heroNr => heroManager.currHero = heroNr);
@@ -114,6 +120,19 @@ Window {
         Component.onCompleted: currHero = heroController.currentHero
     }
 
+    // The game layer goes with the hero: while the pointer chord has it off, the layer is hidden,
+    // its game stopped, and the automatic timer starts none. Nor does it while the overlay steps
+    // aside for a full-screen window or the screen saver.
+    GameManager {
+        id: gameManager
+
+        anchors.fill: parent
+        visible: enabled
+        autoStartAllowed: enabled && !appController.steppedAside
+        onGameStarted: heroManager.gameStarted()
+        onGameFinished: heroManager.gameOver()
+    }
+
     CustomDialog {
         id: messageDialog
 
@@ -147,7 +166,7 @@ Window {
         function onPointerOnOff() {
             heroManager.enabled = !heroManager.enabled;
             heroManager.visible = !heroManager.visible;
-            // The game layer's enabled state is inverted here too once it exists.
+            gameManager.enabled = !gameManager.enabled;
         }
 
         target: heroController
@@ -160,6 +179,9 @@ Window {
         }
 
         function onSteppedAsideChanged() {
+            // A game nobody can see is not played on.
+            if (appController.steppedAside)
+                gameManager.stopGame();
             mainWindow.updateOverlay();
         }
 
@@ -199,8 +221,13 @@ Window {
     Platform.SystemTrayIcon {
         id: trayIcon
 
-        visible: true
-        icon.source: "qrc:/res/icon.png"
+        // The image is set once the icon is complete, when it loads at once, and only then
+        // the icon is shown: shown first, the tray would get an icon without an image.
+        visible: false
+        Component.onCompleted: {
+            icon.source = "qrc:/res/icon.png";
+            visible = true;
+        }
         tooltip: qsTr("Zorbulon")
         onActivated: smth.open()
 

@@ -3,6 +3,7 @@
 #include "autostart.h"
 #include "contentconfig.h"
 #include "contentserver.h"
+#include "gamecontroller.h"
 #include "herocontroller.h"
 #include "jodapi.h"
 #include "platform/x11desktop.h"
@@ -21,6 +22,10 @@ AppController::AppController(QObject *parent) : QObject(parent)
 {
     _appSettings = new QSettings(QStringLiteral("Quenwick"), QStringLiteral("Zorbulon"), this);
     _heroController = new HeroController(this);
+    _gameController = new GameController(this);
+    // The stop-game chord stops a running game.
+    connect(_heroController, &HeroController::stopGame, _gameController,
+            &GameController::stopGameActivated);
     startContentServer();
     _qodApi = new QODApi(m_contentBaseUrl, this);
     _jodApi = new JODApi(m_contentBaseUrl, this);
@@ -168,6 +173,7 @@ void AppController::initializeQmlContext(QQmlApplicationEngine *engine)
     QQmlContext *context = engine->rootContext();
     context->setContextProperty(QStringLiteral("appController"), this);
     context->setContextProperty(QStringLiteral("heroController"), _heroController);
+    context->setContextProperty(QStringLiteral("gameController"), _gameController);
 }
 
 bool AppController::compositorRunning() const

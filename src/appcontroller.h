@@ -5,6 +5,7 @@
 
 class QQmlApplicationEngine;
 class HeroController;
+class GameController;
 class ContentServer;
 class QODApi;
 class JODApi;
@@ -110,6 +111,7 @@ private:
     QQmlApplicationEngine *_engine = nullptr;
     QSettings *_appSettings = nullptr;
     HeroController *_heroController = nullptr;
+    GameController *_gameController = nullptr;
     int m_mainScreenWidth = 0;
     int m_mainScreenHeight = 0;
     QString m_qodAuthor;

@@ -207,7 +207,7 @@ void HeroController::deliver(KeyChords::Action action)
         break;
     default:
         // What the user types in other programs stays out of the log unless traced.
-        qCDebug(lcHeroTrace, "Arrow key: %d", int(action));
+        qCDebug(lcKeyTrace, "Arrow key: %d", int(action));
         keyInput(int(action));
         break;
     }

@@ -12,6 +12,7 @@
 #include <vector>
 
 Q_LOGGING_CATEGORY(lcHeroTrace, "zorbulon.hero.trace", QtInfoMsg)
+Q_LOGGING_CATEGORY(lcKeyTrace, "zorbulon.keys.trace", QtInfoMsg)
 
 namespace {
 
@@ -73,12 +74,15 @@ void FileLogger::initialize(QString moduleName)
         QMutexLocker locker(&handlerMutex());
         if (m_logFile.isOpen())
             m_logFile.close();
+        m_writeFailed = false;
         // Each run gets a file of its own, also when another start took this second's name:
         // NewOnly creates the file atomically, so two processes never share one.
         for (int counter = 1; counter < 1000; ++counter) {
             fileName = LogModule::logFileName(moduleName, now, counter);
             m_logFile.setFileName(fileName);
-            opened = m_logFile.open(QIODevice::Append | QIODevice::Text | QIODevice::NewOnly);
+            // Unbuffered: each entry is one write, and a failed one is not kept in memory.
+            opened = m_logFile.open(QIODevice::Append | QIODevice::Text | QIODevice::NewOnly
+                                    | QIODevice::Unbuffered);
             if (opened || !QFileInfo::exists(fileName))
                 break;
         }
@@ -100,8 +104,13 @@ bool FileLogger::isInitialized() const
 
 void FileLogger::writeMessage(const QString &message)
 {
-    m_logFile.write(message.toUtf8());
-    m_logFile.flush();
+    const QByteArray bytes = message.toUtf8();
+    if (m_logFile.write(bytes) == bytes.size() || m_writeFailed)
+        return;
+    m_writeFailed = true;
+    writeToStream(stderr, QStringLiteral("Zorbulon cannot write its log file %1 (%2); later "
+                                         "entries may be lost.\n")
+                              .arg(m_logFile.fileName(), m_logFile.errorString()));
 }
 
 void FileLogger::setEnabled(const bool &value)
@@ -236,6 +245,9 @@ void LoggerMessageOutput(QtMsgType type, const QMessageLogContext &context, cons
         LogModule::formatEntry(type, context, msg, QDateTime::currentDateTime());
     if (LogModule::isInitialized()) {
         LogModule::writeMessageToFile(finalMessage);
+        // The process ends after this entry: the user sees why, not only the log.
+        if (type == QtFatalMsg)
+            writeToStream(stderr, finalMessage);
     } else {
         std::fputs("Log file is not initialized!", stdout);
         std::fflush(stdout);

@@ -9,6 +9,9 @@
 // The hero controller's trace of every cursor sample (50 entries a second). Off unless a
 // logging rule such as QT_LOGGING_RULES="zorbulon.hero.trace.debug=true" switches it on.
 Q_DECLARE_LOGGING_CATEGORY(lcHeroTrace)
+// Arrow keys seen by the global key listener: what a user types in other programs stays out of
+// the log unless QT_LOGGING_RULES="zorbulon.keys.trace.debug=true" asks for it.
+Q_DECLARE_LOGGING_CATEGORY(lcKeyTrace)
 
 // The log file of one run. Reached through the LogModule functions, never directly.
 class FileLogger
@@ -27,6 +30,8 @@ public:
 
 private:
     QFile m_logFile;
+    // A write that fails (a full disk) is said once on standard error.
+    bool m_writeFailed = false;
     // Read by the handler on whatever thread a message comes from.
     std::atomic<bool> m_isEnabled{false};
 };

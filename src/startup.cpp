@@ -3,7 +3,9 @@
 #include "appcontroller.h"
 #include "logmodule.h"
 #include "platform/quitsignals.h"
+#include "platform/x11display.h"
 #include "singleinstance.h"
+#include "spriteitem.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -16,6 +18,9 @@ namespace Startup {
 
 int run(int argc, char **argv, const QUrl &mainScene, QSGRendererInterface::GraphicsApi graphicsApi)
 {
+    // A session ending while Zorbulon starts up still ends it in order.
+    QuitSignals::install();
+
     // Before the log: a second start (a double click on the launcher) leaves no log file behind.
     SingleInstance instance(SingleInstance::displayFromArguments(argc, argv));
     if (!instance.acquire()) {
@@ -35,6 +40,13 @@ int run(int argc, char **argv, const QUrl &mainScene, QSGRendererInterface::Grap
                              "WAYLAND_DISPLAY is set.\n");
         return 1;
     }
+    // Qt would abort with its reason in the log alone.
+    const QByteArray display = qgetenv("DISPLAY");
+    if (!display.isEmpty() && qgetenv("QT_QPA_PLATFORM").startsWith("xcb")
+        && !X11Display::answers(display)) {
+        std::fprintf(stderr, "Zorbulon cannot open the X display %s\n", display.constData());
+        return 1;
+    }
 
     // The default is measured (bench/scenegraph): the software scene graph repaints only the
     // sprite's dirty rectangle and costs a fraction of OpenGL on llvmpipe for this overlay.
@@ -43,6 +55,7 @@ int run(int argc, char **argv, const QUrl &mainScene, QSGRendererInterface::Grap
     QApplication app(argc, argv);
     // The overlay lives on when its dialogs or the fallback menu window are closed.
     QApplication::setQuitOnLastWindowClosed(false);
+    qml_register_types_Zorbulon();
     auto *engine = new QQmlApplicationEngine;
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/res/icon.png")));
     QApplication::setApplicationVersion(QStringLiteral("0.4"));
@@ -64,6 +77,8 @@ int run(int argc, char **argv, const QUrl &mainScene, QSGRendererInterface::Grap
         Qt::QueuedConnection);
     engine->load(mainScene);
 
+    // Watched from here on, so that a signal caught during start-up is read by the event loop
+    // itself (quit() outside it would be lost).
     QuitSignals quitSignals;
     QObject::connect(&quitSignals, &QuitSignals::quitRequested, &app, [](int signalNumber) {
         qInfo() << "Ending on signal" << signalNumber;

@@ -1,4 +1,5 @@
 import QtQuick
+import Zorbulon
 
 // One hero: an animated sprite that follows the cursor reported by heroController, swaps its
 // animation by what the cursor does, and opens with the joke bubble. The roster creates one per
@@ -12,6 +13,9 @@ Item {
     property int sizeMultiplier: 1
     property double boredX: 0
     property double boredY: 0
+    // Read once, at creation: true opens with the joke bubble (the first hero of the run); false
+    // starts at once at the cursor, at rest (a hero chosen later).
+    property bool greet: true
 
     property string quoteImg: ""
     property string boredImg: ""
@@ -30,9 +34,9 @@ Item {
     property string gameOverImg: ""
 
     readonly property real k: heroController.heroSize * sizeMultiplier
-    // On screen: visible itself and in a window that is shown (the overlay hides while no
-    // compositor runs). Only a shown hero decodes and draws its animation.
-    readonly property bool shown: visible && Window.visibility !== Window.Hidden
+    // On screen: visible, in a window that is shown (the overlay hides while no compositor runs)
+    // and not faded out with the roster. Only a shown hero decodes, animates and draws.
+    readonly property bool shown: hero.showing
 
     function gameStarted() {
         hero.img = gameStartImg;
@@ -47,12 +51,10 @@ Item {
         switch (heroState) {
         case "idle":
         case "moving":
-            hero.x = x - heroController.heroPosOffsetX;
-            hero.y = y - heroController.heroPosOffsetY;
+            glide.moveTo(x - heroController.heroPosOffsetX, y - heroController.heroPosOffsetY);
             break;
         case "leftdrag":
-            hero.x = x - 55;
-            hero.y = y;
+            glide.moveTo(x - 55, y);
             break;
         case "bored":
             if (x - heroController.heroPosOffsetX !== boredX || y - heroController.heroPosOffsetY !== boredY)
@@ -69,99 +71,124 @@ Item {
 
     // A hero that wakes up or starts anything else stops sinking, so the fall does not drag it
     // away from the cursor it follows again.
+    Component.onCompleted: {
+        opacityTimer.start();
+        if (greet) {
+            initPosTimer.start();
+            return;
+        }
+        quoteChangeTimer.stop();
+        bubbleLoader.active = false;
+        sleepAnim.stop();
+        hero.img = boredImg;
+        glide.moveTo(heroController.mouseX - heroController.heroPosOffsetX, heroController.mouseY - heroController.heroPosOffsetY);
+        controllerConnection.enabled = true;
+    }
     onHeroStateChanged: {
         if (heroState !== "bored")
             sleepAnim.stop();
         stillSample.follow();
     }
-    onShownChanged: sizeProbe.measure()
 
-    AnimatedImage {
+    // Decoded at the size it is shown; positions use the picture's natural size, known whether
+    // it is shown or not.
+    SpriteItem {
         id: hero
         objectName: "hero"
 
-        // The image role chosen by the logic. Only a shown hero hands it to the decoder:
-        // hidden heroes keep their state but neither decode nor draw frames.
+        // The image role chosen by the logic.
         property string img: root.quoteImg
-        // Natural size of the chosen image while hidden, so that positions computed from it
-        // match a shown hero's.
-        property size hiddenSize: Qt.size(0, 0)
-        readonly property size naturalSize: root.shown ? sourceSize : hiddenSize
 
-        source: root.shown ? img : ""
-        mipmap: true
+        source: img
         smooth: true
-        cache: true
         playing: true
-        width: naturalSize.width / 10 * root.k
-        height: naturalSize.height / 10 * root.k
+        width: sourceSize.width / 10 * root.k
+        height: sourceSize.height / 10 * root.k
         opacity: 0
 
-        Behavior on x  {
-            enabled: root.shown
-            NumberAnimation {
-                duration: heroController.posFollowDelay
-                easing.type: Easing.Linear
-            }
-        }
-        Behavior on y  {
-            enabled: root.shown
-            NumberAnimation {
-                duration: heroController.posFollowDelay
-                easing.type: Easing.Linear
-            }
-        }
-        Behavior on rotation  {
-            enabled: root.shown
-            NumberAnimation {
-                duration: heroController.fullCursorTurn ? 30 : 100
-            }
-        }
         Behavior on opacity  {
             enabled: root.shown
             NumberAnimation {
                 duration: 200
             }
         }
-
-        onImgChanged: sizeProbe.measure()
-        Component.onCompleted: {
-            opacityTimer.start();
-            initPosTimer.start();
-        }
     }
 
-    // Reads the size of a hidden hero's image once per picture and lets the picture go again,
-    // so that hidden heroes hold no decoded frames.
-    Image {
-        id: sizeProbe
-        objectName: "sizeProbe"
+    // The hero glides to where the logic puts it: linearly over the follow delay, and it turns
+    // over 30 ms (full turn) or 100 ms. Each step is taken at the next cursor sample, or every
+    // 20 ms once the samples stop, so that a moving cursor costs one frame per sample. A hero
+    // that is not shown jumps.
+    Timer {
+        id: glide
+        objectName: "glide"
 
-        property var known: ({})
+        property bool moving: false
+        property bool turning: false
+        property real fromX: 0
+        property real fromY: 0
+        property real toX: 0
+        property real toY: 0
+        property double moveStart: 0
+        property int moveDuration: 0
+        property real fromRotation: 0
+        property real toRotation: 0
+        property double turnStart: 0
+        property int turnDuration: 0
 
-        function measure() {
-            if (root.shown)
-                return;
-            const url = hero.img;
-            if (url === "") {
-                hero.hiddenSize = Qt.size(0, 0);
-                return;
-            }
-            let size = known[url];
-            if (!size) {
-                source = url;
-                size = Qt.size(sourceSize.width, sourceSize.height);
-                if (status === Image.Ready)
-                    known[url] = size;
-                source = "";
-            }
-            hero.hiddenSize = size;
+        function progress(start, duration, now) {
+            return duration > 0 ? Math.min(1, (now - start) / duration) : 1;
         }
 
-        visible: false
-        cache: false
-        // Pictures load only once the probe is complete.
-        Component.onCompleted: measure()
+        function step() {
+            const now = Date.now();
+            if (moving) {
+                const f = progress(moveStart, moveDuration, now);
+                hero.x = fromX + (toX - fromX) * f;
+                hero.y = fromY + (toY - fromY) * f;
+                moving = f < 1;
+            }
+            if (turning) {
+                const f = progress(turnStart, turnDuration, now);
+                hero.rotation = fromRotation + (toRotation - fromRotation) * f;
+                turning = f < 1;
+            }
+            if (moving || turning) {
+                if (!running)
+                    start();
+            } else {
+                stop();
+            }
+        }
+
+        function moveTo(x, y) {
+            step();
+            fromX = hero.x;
+            fromY = hero.y;
+            toX = x;
+            toY = y;
+            moveStart = Date.now();
+            moveDuration = root.shown ? heroController.posFollowDelay : 0;
+            moving = true;
+            step();
+            if (moving || turning)
+                restart();
+        }
+
+        function turnTo(angle) {
+            step();
+            fromRotation = hero.rotation;
+            toRotation = angle;
+            turnStart = Date.now();
+            turnDuration = root.shown ? (heroController.fullCursorTurn ? 30 : 100) : 0;
+            turning = true;
+            step();
+            if (moving || turning)
+                restart();
+        }
+
+        interval: 20
+        repeat: true
+        onTriggered: step()
     }
 
     NumberAnimation {
@@ -264,9 +291,8 @@ Item {
             boredTimer.stop();
             sleepAnim.stop();
             const pos = heroController.setHeroPos();
-            hero.x = pos.x - 50;
-            hero.y = pos.y - 50;
-            hero.rotation = 0;
+            glide.moveTo(pos.x - 50, pos.y - 50);
+            glide.turnTo(0);
             stillSample.follow();
         }
     }
@@ -278,10 +304,9 @@ Item {
         onTriggered: {
             hero.img = boredImg;
             hero.speed = 1;
-            hero.y = heroController.mouseY - heroController.heroPosOffsetY;
-            hero.x = heroController.mouseX - heroController.heroPosOffsetX;
+            glide.moveTo(heroController.mouseX - heroController.heroPosOffsetX, heroController.mouseY - heroController.heroPosOffsetY);
             hero.playing = true;
-            hero.rotation = 0;
+            glide.turnTo(0);
             heroState = "idle";
             boredTimer.start();
         }
@@ -294,7 +319,7 @@ Item {
         onTriggered: {
             hero.img = boredImg;
             hero.speed = 1;
-            hero.rotation = 0;
+            glide.turnTo(0);
             heroState = "idle";
         }
     }
@@ -304,7 +329,7 @@ Item {
         objectName: "movingTimer"
         interval: 400
         onTriggered: {
-            hero.rotation = 0;
+            glide.turnTo(0);
             hero.img = boredImg;
             hero.playing = true;
             heroState = "idle";
@@ -377,28 +402,28 @@ Item {
                 if (heroController.fullCursorTurn) {
                     const headingLeft = (angle > -180 && angle < -90) || (angle > 90 && angle < 180);
                     hero.img = headingLeft ? upLeftArmImg : upRightArmImg;
-                    hero.rotation = angle;
+                    glide.turnTo(angle);
                     movingTimer.restart();
                 } else {
                     switch (where) {
                     case 1:
                         hero.img = goingUpImg;
-                        hero.rotation = 0;
+                        glide.turnTo(0);
                         movingTimer.restart();
                         break;
                     case 2:
                         hero.img = goingDownImg;
-                        hero.rotation = 0;
+                        glide.turnTo(0);
                         movingTimer.restart();
                         break;
                     case 3:
                         hero.img = runImage(true);
-                        hero.rotation = -20;
+                        glide.turnTo(-20);
                         movingTimer.restart();
                         break;
                     case 4:
                         hero.img = runImage(false);
-                        hero.rotation = 20;
+                        glide.turnTo(20);
                         movingTimer.restart();
                         break;
                     }
@@ -416,22 +441,22 @@ Item {
                 switch (where) {
                 case 1:
                     hero.img = runImage(true);
-                    hero.rotation = 20;
+                    glide.turnTo(20);
                     movingTimer.restart();
                     break;
                 case 2:
                     hero.img = runImage(true);
-                    hero.rotation = -80;
+                    glide.turnTo(-80);
                     movingTimer.restart();
                     break;
                 case 3:
                     hero.img = runImage(false);
-                    hero.rotation = -20;
+                    glide.turnTo(-20);
                     movingTimer.restart();
                     break;
                 case 4:
                     hero.img = runImage(false);
-                    hero.rotation = 80;
+                    glide.turnTo(80);
                     movingTimer.restart();
                     break;
                 }
@@ -443,17 +468,16 @@ Item {
         function onLeftMouseDragged() {
             hero.img = leftMouseDrag;
             dragTimer.start();
-            hero.rotation = 0;
+            glide.turnTo(0);
             boredTimer.restart();
             heroState = "leftdrag";
         }
 
         function onLeftMouseClicked() {
             hero.speed = animSpeed;
-            hero.rotation = 0;
+            glide.turnTo(0);
             // The punch offsets scale with the controller's size only.
-            hero.y = heroController.mouseY - hero.height / 2 + heroController.heroPunchOffsetY * heroController.heroSize;
-            hero.x = heroController.mouseX - hero.width / 3 + heroController.heroPunchOffsetX * heroController.heroSize;
+            glide.moveTo(heroController.mouseX - hero.width / 3 + heroController.heroPunchOffsetX * heroController.heroSize, heroController.mouseY - hero.height / 2 + heroController.heroPunchOffsetY * heroController.heroSize);
             clickTimer.interval = 500;
             clickTimer.restart();
             boredTimer.restart();

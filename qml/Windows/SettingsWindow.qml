@@ -240,6 +240,40 @@ Window {
         onToggled: gameController.playGames = checked
     }
 
+    FieldLabel {
+        id: autostartLabel
+
+        x: 20
+        y: 215
+        text: qsTr("Start with the desktop")
+    }
+
+    CheckBox {
+        objectName: "startWithDesktop"
+        x: settingsWindow.rightBoxX
+        y: autostartLabel.y + (autostartLabel.height - height) / 2
+        padding: 0
+        checked: appController.startWithDesktop
+        onToggled: appController.startWithDesktop = checked
+    }
+
+    FieldLabel {
+        id: fullScreenLabel
+
+        x: 20
+        y: 240
+        text: qsTr("Hide over full-screen windows")
+    }
+
+    CheckBox {
+        objectName: "hideOverFullScreen"
+        x: settingsWindow.rightBoxX
+        y: fullScreenLabel.y + (fullScreenLabel.height - height) / 2
+        padding: 0
+        checked: appController.hideOverFullScreen
+        onToggled: appController.hideOverFullScreen = checked
+    }
+
     Row {
         anchors.horizontalCenter: parent.horizontalCenter
         y: parent.height - 40

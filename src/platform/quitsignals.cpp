@@ -20,21 +20,30 @@ void onSignal(int signalNumber)
 
 } // namespace
 
-QuitSignals::QuitSignals(QObject *parent) : QObject(parent)
+bool QuitSignals::install()
 {
-    if (s_pipe[0] < 0 && ::pipe2(s_pipe, O_CLOEXEC | O_NONBLOCK) != 0) {
-        qWarning() << "QuitSignals: no pipe; termination signals end the process at once";
-        return;
-    }
-    _notifier = new QSocketNotifier(s_pipe[0], QSocketNotifier::Read, this);
-    connect(_notifier, &QSocketNotifier::activated, this, &QuitSignals::readSignal);
-
+    if (s_pipe[0] >= 0)
+        return true;
+    if (::pipe2(s_pipe, O_CLOEXEC | O_NONBLOCK) != 0)
+        return false;
     struct sigaction action = {};
     action.sa_handler = onSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
     for (int signalNumber : {SIGTERM, SIGINT, SIGHUP})
         sigaction(signalNumber, &action, nullptr);
+    return true;
+}
+
+QuitSignals::QuitSignals(QObject *parent) : QObject(parent)
+{
+    if (!install()) {
+        qWarning() << "QuitSignals: no pipe; termination signals end the process at once";
+        return;
+    }
+    // A signal that came before is waiting in the pipe and is read once the event loop runs.
+    _notifier = new QSocketNotifier(s_pipe[0], QSocketNotifier::Read, this);
+    connect(_notifier, &QSocketNotifier::activated, this, &QuitSignals::readSignal);
 }
 
 QuitSignals::~QuitSignals()

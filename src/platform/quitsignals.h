@@ -11,6 +11,11 @@ class QuitSignals : public QObject
     Q_OBJECT
 
 public:
+    // Catches the signals from here on, before any object or event loop exists; they are
+    // delivered as quitRequested once a QuitSignals object is created and the event loop runs.
+    // False when no pipe could be made (the signals then keep ending the process at once).
+    static bool install();
+
     explicit QuitSignals(QObject *parent = nullptr);
     ~QuitSignals() override;
 

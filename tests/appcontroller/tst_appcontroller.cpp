@@ -1,4 +1,6 @@
 #include "appcontroller.h"
+#include "gamecontroller.h"
+#include "herocontroller.h"
 
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
@@ -21,20 +23,29 @@ private slots:
         controller.initializeQmlContext(nullptr);
         QVERIFY(!context->contextProperty("appController").isValid());
         QVERIFY(!context->contextProperty("heroController").isValid());
+        QVERIFY(!context->contextProperty("gameController").isValid());
 
         controller.initializeQmlContext(&engine);
         QCOMPARE(context->contextProperty("appController").value<QObject *>(), &controller);
         auto *hero = context->contextProperty("heroController").value<QObject *>();
         QVERIFY(hero);
         QCOMPARE(hero->parent(), &controller);
+        auto *game = context->contextProperty("gameController").value<GameController *>();
+        QVERIFY(game);
+        QCOMPARE(game->parent(), &controller);
+
+        // The hero controller's stop chord stops the running game.
+        QSignalSpy stop(game, &GameController::stopGame);
+        emit static_cast<HeroController *>(hero)->stopGame();
+        QCOMPARE(stop.count(), 1);
     }
 
     void recordsThePrimaryScreensFullSize()
     {
+        // The screen of offscreen-screen.json.
         AppController controller;
-        const QRect full = QGuiApplication::primaryScreen()->geometry();
-        QCOMPARE(controller.mainScreenWidth(), full.width());
-        QCOMPARE(controller.mainScreenHeight(), full.height());
+        QCOMPARE(controller.mainScreenWidth(), 1234);
+        QCOMPARE(controller.mainScreenHeight(), 567);
         QCOMPARE(controller.appVer(), QStringLiteral("0.4"));
         QCOMPARE(QCoreApplication::organizationName(), QStringLiteral("Quenwick"));
     }

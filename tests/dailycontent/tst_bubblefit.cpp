@@ -1,6 +1,7 @@
 #include "contentserver.h"
 #include "herocontroller.h"
 #include "jodapi.h"
+#include "spriteitem.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -17,7 +18,11 @@ class Setup : public QObject
     Q_OBJECT
 
 public:
-    Setup() { qputenv("XDG_CONFIG_HOME", _config.path().toLocal8Bit()); }
+    Setup()
+    {
+        qml_register_types_Zorbulon();
+        qputenv("XDG_CONFIG_HOME", _config.path().toLocal8Bit());
+    }
 
 public slots:
     void qmlEngineAvailable(QQmlEngine *engine)

@@ -9,7 +9,6 @@ import signal
 import time
 import unittest
 
-import test_shell
 from xharness import XSession
 
 ALREADY = "Zorbulon is already running"
@@ -29,19 +28,22 @@ def menu_window(xs):
     return None
 
 
+def settings_window(xs):
+    return xs.window_ids("^Settings$", only_visible=True)
+
+
 def log_files(xs):
     return sorted(glob.glob(os.path.join(xs.data_home, "Quenwick", "Zorbulon", "logs", "*.log")))
 
 
 class OneInstance(unittest.TestCase):
     def test_second_start_ends_with_0_and_the_first_shows_its_settings(self):
-        # With a tray host the fallback window stays hidden, so only the second start opens it.
         with XSession(compositor=True, tray=True) as xs:
             first = xs.start_app()
             xs.wait_until(lambda: overlays(xs), 20, "overlay window")
             xs.wait_until(first.log, 10, "first log written")
             time.sleep(1)
-            self.assertIsNone(menu_window(xs))
+            self.assertFalse(settings_window(xs))
             logs_before = log_files(xs)
 
             started = time.time()
@@ -49,7 +51,7 @@ class OneInstance(unittest.TestCase):
             self.assertEqual(second.wait(10), 0)
             self.assertLess(time.time() - started, 5)
             self.assertIn(ALREADY, second.output())
-            xs.wait_until(lambda: menu_window(xs), 10, "the first shows its menu window")
+            xs.wait_until(lambda: settings_window(xs), 10, "the first shows its settings window")
             self.assertIn("Another start asked for the settings window", first.log())
 
             self.assertTrue(first.running())
@@ -98,7 +100,7 @@ class TrayFollowing(unittest.TestCase):
     def test_menu_window_while_the_tray_host_is_gone_and_icon_back_after(self):
         with XSession(compositor=True, tray=True) as xs:
             app = xs.start_app()
-            xs.wait_until(lambda: test_shell.TrayAndEnding._tray_icon(xs), 20, "icon docked")
+            xs.wait_until(lambda: xs.tray_icon(), 20, "icon docked")
             time.sleep(4)  # past the start-up grace: no window while the tray is there
             self.assertIsNone(menu_window(xs))
 
@@ -108,7 +110,7 @@ class TrayFollowing(unittest.TestCase):
                 xs.wait_until(lambda: menu_window(xs), 15,
                               "menu window after the tray host went (round %d)" % round_)
                 xs.start(TRAYER, name="trayer")
-                xs.wait_until(lambda: test_shell.TrayAndEnding._tray_icon(xs), 15, "icon docks again")
+                xs.wait_until(lambda: xs.tray_icon(), 15, "icon docks again")
                 xs.wait_until(lambda: not menu_window(xs), 15, "menu window goes")
             self.assertTrue(app.running())
             self.assertEqual(app.log().count("tray host stopped"), 2)

@@ -1,5 +1,6 @@
 #include "cursorsource.h"
 #include "herocontroller.h"
+#include "spriteitem.h"
 
 #include <QQmlContext>
 #include <QQmlEngine>
@@ -50,6 +51,7 @@ class Setup : public QObject
 public:
     Setup()
     {
+        qml_register_types_Zorbulon();
         // Hero settings are persisted as they change: keep them away from other tests' stores.
         qputenv("XDG_CONFIG_HOME", _config.path().toLocal8Bit());
     }

@@ -1,5 +1,6 @@
 import QtQuick
 import QtTest
+import Zorbulon
 import "qrc:/qml/Components"
 
 // The heroes live in a shown item: the test case itself is never visible.
@@ -144,34 +145,54 @@ Item {
             compare(img.height, data.height * 2);
         }
 
-        // A hidden hero places its punch from the same image size as a shown one.
+        // A hidden hero places its punch from the same image size as a shown one. The punch
+        // offsets scale with the hero size alone, never with the roster's multiplier.
         function test_punchPosition_data() {
             return [{
                     "tag": "shown",
-                    "shown": true
+                    "shown": true,
+                    "multiplier": 1,
+                    "width": 90,
+                    "height": 60,
+                    "x": 500,
+                    "y": 355
                 }, {
                     "tag": "hidden",
-                    "shown": false
+                    "shown": false,
+                    "multiplier": 1,
+                    "width": 90,
+                    "height": 60,
+                    "x": 500,
+                    "y": 355
+                }, {
+                    "tag": "shown, size multiplier 2",
+                    "shown": true,
+                    "multiplier": 2,
+                    "width": 180,
+                    "height": 120,
+                    "x": 470,
+                    "y": 325
                 }];
         }
 
         function test_punchPosition(data) {
             const h = makeHero({
                     "quoteImg": picture("punchsize.png"),
-                    "visible": data.shown
+                    "visible": data.shown,
+                    "sizeMultiplier": data.multiplier
                 });
             const img = sprite(h);
             endBubble(h);
             heroController.mouseX = 500;
             heroController.mouseY = 400;
-            compare(img.width, 90);
-            compare(img.height, 60);
+            compare(img.width, data.width);
+            compare(img.height, data.height);
             heroController.leftMouseClicked();
             compare(h.heroState, "leftclick");
             compare(img.img, h.leftMouseImg);
             compare(img.speed, h.animSpeed);
-            tryCompare(img, "x", 500);
-            tryCompare(img, "y", 355);
+            tryCompare(img, "x", data.x);
+            tryCompare(img, "y", data.y);
 
             // 500 ms after the last click sample the hero rests at the cursor minus its offsets.
             tryCompare(h, "heroState", "idle", 1500);
@@ -191,21 +212,24 @@ Item {
             heroController.mouseMoved(300, 200);
             heroController.move(4, 0);
             compare(img.img, h.rightWithLeg);
-            compare(String(img.source), "");
-            compare(String(part(h, "sizeProbe").source), "");
+            verify(!h.shown);
+            wait(50);
+            compare(img.frameCount, 0);
             compare(img.x, 290);
             compare(img.width, 12);
 
             // Shown: at once the image its logic chose, in its place, playing.
             h.visible = true;
+            verify(h.shown);
             compare(String(img.source), h.rightWithLeg);
-            compare(img.status, AnimatedImage.Ready);
+            compare(img.status, SpriteItem.Ready);
+            tryCompare(img, "frameCount", 1);
             verify(img.playing);
             compare(img.x, 290);
             compare(img.y, 190);
             compare(img.width, 12);
             h.visible = false;
-            compare(String(img.source), "");
+            compare(img.frameCount, 0);
         }
 
         // The overlay window hides while no compositor runs: its hero must not decode either.
@@ -214,11 +238,36 @@ Item {
             const h = makeHero();
             h.parent = window.contentItem;
             const img = sprite(h);
-            compare(String(img.source), "");
+            verify(!h.shown);
+            wait(50);
+            compare(img.frameCount, 0);
             window.show();
-            tryCompare(img, "source", Qt.url(h.quoteImg));
+            tryVerify(() => h.shown);
+            tryCompare(img, "frameCount", 1);
             window.hide();
-            tryCompare(img, "source", Qt.url(""));
+            tryVerify(() => !h.shown);
+            compare(img.frameCount, 0);
+        }
+
+        // A hero chosen after the first starts at once at the cursor, at rest, without a bubble.
+        function test_laterHeroStartsAtRest() {
+            heroController.mouseX = 640;
+            heroController.mouseY = 480;
+            const h = makeHero({
+                    "greet": false
+                });
+            const img = sprite(h);
+            verify(part(h, "controllerConnection").enabled);
+            tryVerify(() => !part(h, "quoteBubble"));
+            compare(img.img, h.boredImg);
+            compare(h.heroState, "idle");
+            tryCompare(img, "x", 630);
+            tryCompare(img, "y", 470);
+            tryCompare(img, "opacity", 1);
+            for (const name of ["quoteChangeTimer", "qodTimer", "initPosTimer", "clickTimer", "movingTimer", "boredTimer", "sleepAnim"])
+                verify(!part(h, name).running, name);
+            heroController.mouseMoved(700, 500);
+            tryCompare(img, "x", 690);
         }
 
         function test_restingAnimationPlaysWhileShown() {
@@ -226,7 +275,7 @@ Item {
                     "quoteImg": testCase.picture("idle.gif")
                 });
             const img = sprite(h);
-            compare(img.frameCount, 2);
+            tryCompare(img, "frameCount", 2);
             const first = img.currentFrame;
             tryVerify(() => img.currentFrame !== first, 1000);
         }
@@ -336,6 +385,25 @@ Item {
             data.emit();
             verify(bored.running);
             tryVerify(() => states.indexOf("bored") >= 0, 1500);
+        }
+
+        // Each signal of activity restarts the boredom: a steady stream never lets it expire.
+        function test_activityKeepsTheHeroAwake_data() {
+            return test_boredTimerStartsOnlyWithActivity_data();
+        }
+
+        function test_activityKeepsTheHeroAwake(data) {
+            heroController.boredInterval = 400;
+            const h = makeHero();
+            endBubble(h);
+            const started = Date.now();
+            while (Date.now() - started < 1000) {
+                data.emit();
+                wait(50);
+                verify(h.heroState !== "bored", "asleep after " + (Date.now() - started) + " ms");
+            }
+            verify(part(h, "boredTimer").running);
+            tryCompare(h, "heroState", "bored", 1500);
         }
 
         function test_strafeCannotInterruptAPunch_data() {

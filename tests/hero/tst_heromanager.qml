@@ -15,30 +15,36 @@ Item {
         readonly property var heroIds: ["zorbulon", "wraithEmerald", "wraithPurple", "cat", "dog", "knight", "pirate", "snowman", "predator", "alien", "orc", "pirate2", "knight2", "troll", "troll2", "candy", "bird", "kunoichi", "ninja"]
         readonly property var roles: ["quoteImg", "boredImg", "leftMouseImg", "rightMouseImg", "leftMouseDrag", "movingLeftImg", "movingRightImg", "leftWithLeg", "rightWithLeg", "goingUpImg", "goingDownImg", "upLeftArmImg", "upRightArmImg", "gameStartImg", "gameOverImg"]
 
-        function heroes(manager) {
-            return heroIds.map(id => {
-                    const h = findChild(manager, id);
-                    verify(h, id);
-                    return h;
-                });
-        }
-
         function makeRoster(properties) {
             const manager = createTemporaryObject(managerComponent, stage, properties || {});
             verify(manager);
             return manager;
         }
 
-        // Ends every hero's start-up bubble at once instead of after six seconds.
-        function endBubbles(manager) {
-            for (const h of heroes(manager)) {
-                for (const name of ["quoteChangeTimer", "qodTimer"]) {
-                    const timer = findChild(h, name);
-                    timer.stop();
-                    timer.triggered();
-                }
-                tryCompare(findChild(h, "initPosTimer"), "running", false);
+        // The hero on show once the roster has made it, checked to be the only one there is.
+        function shown(manager, index) {
+            if (index < 0 || index >= heroIds.length) {
+                wait(50);
+                compare(manager.shownHero, null);
+            } else {
+                tryVerify(() => manager.shownHero && manager.shownHero.objectName === heroIds[index], 2000, "hero " + index);
             }
+            // A hero switched away is gone by the next turn of the event loop.
+            heroIds.forEach((id, i) => {
+                    if (i !== index)
+                        tryVerify(() => findChild(manager, id) === null, 1000, id + " exists with currHero " + index);
+                });
+            return manager.shownHero;
+        }
+
+        // Ends the start-up bubble at once instead of after six seconds.
+        function endBubble(h) {
+            for (const name of ["quoteChangeTimer", "qodTimer"]) {
+                const timer = findChild(h, name);
+                timer.stop();
+                timer.triggered();
+            }
+            tryCompare(findChild(h, "initPosTimer"), "running", false);
         }
 
         function init() {
@@ -50,69 +56,124 @@ Item {
             heroController.mouseDist = 0;
             heroController.heroPosOffsetX = 10;
             heroController.heroPosOffsetY = 10;
+            heroController.mouseX = 400;
+            heroController.mouseY = 300;
             appController.mainScreenHeight = 1000;
         }
 
-        function checkShown(manager, shown) {
-            heroes(manager).forEach((h, i) => {
-                    compare(h.visible, i === shown, heroIds[i] + " visible with currHero " + manager.currHero);
-                    compare(h.enabled, i === shown, heroIds[i] + " enabled with currHero " + manager.currHero);
-                    // Only the shown hero decodes its animation.
-                    const source = String(findChild(h, "hero").source);
-                    compare(source !== "", i === shown && h.quoteImg !== "", heroIds[i] + " source");
-                });
-        }
-
-        function test_onlyTheSelectedHeroShows() {
+        function test_onlyTheSelectedHeroExists() {
             const manager = makeRoster();
-            checkShown(manager, 0);
+            const first = shown(manager, 0);
+            verify(first.greet);
+            verify(findChild(first, "quoteBubble"));
             // Index 7 is the snowman; 19 and -1 name no hero.
             for (let index = -1; index <= 19; ++index) {
                 manager.currHero = index;
-                checkShown(manager, index === 19 ? -1 : index);
+                const h = shown(manager, index);
+                if (h) {
+                    // Heroes chosen later do not greet again.
+                    verify(!h.greet, heroIds[index]);
+                    tryVerify(() => findChild(h, "hero").frameCount > 0, 2000, heroIds[index]);
+                    compare(findChild(h, "hero").img, h.boredImg, heroIds[index]);
+                }
             }
-            compare(findChild(manager, "snowman"), heroes(manager)[7]);
         }
 
-        function test_hiddenHeroesKeepReacting() {
+        // The stored hero, set as the scene is made, is the first and only hero created.
+        function test_storedHeroGreets() {
+            const manager = makeRoster({
+                    "currHero": 12
+                });
+            const h = shown(manager, 12);
+            verify(h.greet);
+            verify(findChild(h, "quoteBubble"));
+        }
+
+        function test_switchMidMovement() {
             const manager = makeRoster({
                     "currHero": 7
                 });
-            endBubbles(manager);
-            const all = heroes(manager);
+            const snowman = shown(manager, 7);
+            endBubble(snowman);
             heroController.mouseMoved(400, 300);
             heroController.move(3, 0);
-            all.forEach((h, i) => {
-                    compare(h.heroState, "moving", heroIds[i]);
-                    compare(findChild(h, "hero").img, h.leftWithLeg, heroIds[i]);
-                    compare(h.visible, i === 7, heroIds[i]);
-                });
-            tryCompare(findChild(all[7], "hero"), "x", 390);
-
-            // Switching shows the other hero at once, in the place and pose its logic reached.
+            compare(snowman.heroState, "moving");
+            compare(findChild(snowman, "hero").img, snowman.leftWithLeg);
             manager.currHero = 12;
-            const knight2 = findChild(all[12], "hero");
-            verify(all[12].visible);
-            verify(!all[7].visible);
-            compare(String(knight2.source), all[12].leftWithLeg);
-            compare(knight2.status, AnimatedImage.Ready);
-            compare(knight2.x, 390);
-            compare(knight2.y, 290);
-            compare(String(findChild(all[7], "hero").source), "");
+            const knight2 = shown(manager, 12);
+            const img = findChild(knight2, "hero");
+            compare(knight2.heroState, "idle");
+            compare(img.img, knight2.boredImg);
+            tryCompare(img, "x", 390);
+            tryCompare(img, "y", 290);
+            verify(!findChild(knight2, "movingTimer").running);
+            // It follows at once, and the next movement is its own.
+            heroController.mouseMoved(500, 350);
+            tryCompare(img, "x", 490);
+            heroController.move(4, 0);
+            compare(img.img, knight2.rightWithLeg);
         }
 
-        function test_disabledRosterShowsNothing() {
+        function test_switchWhileAsleep() {
+            const manager = makeRoster({
+                    "currHero": 3
+                });
+            const cat = shown(manager, 3);
+            endBubble(cat);
+            heroController.mouseMoved(400, 300);
+            heroController.move(4, 0);
+            findChild(cat, "boredTimer").triggered();
+            compare(cat.heroState, "bored");
+            manager.currHero = 4;
+            const dog = shown(manager, 4);
+            compare(dog.heroState, "idle");
+            verify(!findChild(dog, "sleepAnim").running);
+            verify(!findChild(dog, "boredTimer").running);
+            tryCompare(findChild(dog, "hero"), "y", 290);
+            wait(300);
+            compare(findChild(dog, "hero").y, 290);
+            // Back to the cat: a new one, awake at the cursor.
+            manager.currHero = 3;
+            const again = shown(manager, 3);
+            compare(again.heroState, "idle");
+        }
+
+        function test_hiddenOrFadedRosterDecodesNothing_data() {
+            return [{
+                    "tag": "hidden by the chord",
+                    "hide": m => {
+                        m.enabled = false;
+                        m.visible = false;
+                    },
+                    "show": m => {
+                        m.enabled = true;
+                        m.visible = true;
+                    }
+                }, {
+                    "tag": "paused: opacity 0",
+                    "hide": m => m.opacity = 0,
+                    "show": m => m.opacity = 1
+                }];
+        }
+
+        function test_hiddenOrFadedRosterDecodesNothing(data) {
             const manager = makeRoster({
                     "currHero": 7
                 });
-            const snowman = heroes(manager)[7];
-            manager.enabled = false;
-            manager.visible = false;
-            verify(!snowman.visible);
-            compare(String(findChild(snowman, "hero").source), "");
-            manager.enabled = true;
-            manager.visible = true;
-            verify(snowman.visible);
+            const snowman = shown(manager, 7);
+            const img = findChild(snowman, "hero");
+            endBubble(snowman);
+            heroController.move(4, 0);
+            tryVerify(() => img.frameCount > 0);
+            data.hide(manager);
+            verify(!snowman.shown);
+            compare(img.frameCount, 0);
+            const frame = img.currentFrame;
+            wait(300);
+            compare(img.currentFrame, frame);
+            data.show(manager);
+            verify(snowman.shown);
+            tryVerify(() => img.frameCount > 0);
         }
 
         function test_gameImages_data() {
@@ -143,20 +204,32 @@ Item {
             const manager = makeRoster({
                     "currHero": data.index
                 });
-            const all = heroes(manager);
+            const img = findChild(shown(manager, data.index), "hero");
             manager.gameStarted();
-            all.forEach((h, i) => compare(findChild(h, "hero").img, h.gameStartImg, heroIds[i]));
-            compare(findChild(all[data.index], "hero").img, data.start);
+            compare(img.img, data.start);
             manager.gameOver();
-            all.forEach((h, i) => compare(findChild(h, "hero").img, h.gameOverImg, heroIds[i]));
-            compare(findChild(all[data.index], "hero").img, data.over);
+            compare(img.img, data.over);
+            // A roster with no hero on show takes the calls too.
+            manager.currHero = -1;
+            shown(manager, -1);
+            manager.gameStarted();
+            manager.gameOver();
         }
 
         // Every picture a role names is in the resources and decodes.
         function test_everyRolePictureLoads() {
             const manager = makeRoster();
             const seen = {};
-            for (const h of heroes(manager)) {
+            const all = [];
+            for (let i = 0; i < manager.roster.length; ++i) {
+                const h = createTemporaryObject(manager.roster[i], stage, {
+                        "visible": false
+                    });
+                verify(h);
+                all.push(h);
+            }
+            compare(all.map(h => h.objectName), heroIds);
+            for (const h of all) {
                 for (const role of roles) {
                     const url = h[role];
                     if (url === "" || seen[url])
@@ -170,7 +243,7 @@ Item {
                 }
             }
             // Only the default hero has a picture for the bubble phase.
-            heroes(manager).forEach((h, i) => compare(h.quoteImg !== "", i === 0, heroIds[i]));
+            all.forEach((h, i) => compare(h.quoteImg !== "", i === 0, heroIds[i]));
             verify(Object.keys(seen).length > 19 * 3);
         }
 

@@ -328,8 +328,9 @@ private slots:
     void setHeroPosReadsTheCursor()
     {
         QCursor::setPos(40, 50);
-        QCOMPARE(controller->setHeroPos(), QPointF(QCursor::pos()));
         QCOMPARE(controller->setHeroPos(), QPointF(40, 50));
+        QCursor::setPos(700, 20);
+        QCOMPARE(controller->setHeroPos(), QPointF(700, 20));
     }
 
     // A sample that changes nothing raises nothing; everything else is raised as ever. Each row

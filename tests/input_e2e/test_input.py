@@ -182,6 +182,20 @@ def main():
                              check=True).stdout.decode().split()
         check(out[:2] == ["151", "126"], "odd device pixels round as QCursor::pos(): %s" % out)
 
+    # Keys typed in other programs stay out of the real program's log, unless its trace asks.
+    for rules, wanted in (("", lambda n: n == 0),
+                          ("zorbulon.keys.trace.debug=true", lambda n: n >= 5)):
+        with XSession(compositor=True) as xs:
+            app = xs.start_app(extra_env={"QT_LOGGING_RULES": rules})
+            xs.wait_until(lambda: xs.window_ids("^Zorbulon$", only_visible=True), 20,
+                          "the overlay")
+            xs.run([XKEYS, "send", "+Left", "sleep:1500", "-Left"])
+            time.sleep(0.5)
+            lines = app.log().count("Arrow key")
+            check(wanted(lines), "held arrow with rules '%s': %d \"Arrow key\" log entries"
+                  % (rules, lines))
+            check(app.running(), "the program runs on")
+
     if failures:
         print("%d failed" % len(failures))
         return 1

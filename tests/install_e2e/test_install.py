@@ -56,6 +56,17 @@ def scene_imports():
     return modules
 
 
+def own_modules():
+    """The QML modules the build compiles into the program (qt_add_qml_module URIs)."""
+    uris = set()
+    for cmake in glob.glob(os.path.join(SOURCE, "**", "CMakeLists.txt"), recursive=True):
+        if os.sep + "build" in cmake[len(SOURCE):]:
+            continue
+        with open(cmake) as f:
+            uris.update(re.findall(r"qt_add_qml_module\([^)]*?\bURI\s+([\w.]+)", f.read()))
+    return uris
+
+
 def starts_under_xvfb(test, binary, args=(), path=None):
     with XSession(compositor=True) as xs:
         env = {"PATH": path} if path else None
@@ -123,13 +134,14 @@ class Package(unittest.TestCase):
             self.assertEqual((fields["Package"], fields["Version"]), ("zorbulon", version))
             depends = {d.split()[0] for d in fields["Depends"].split(", ")}
             self.assertFalse([d for d in depends if d.endswith("-dev")], depends)
+            self.assertFalse([d for d in depends if d.startswith("qml6-module-zorbulon")], depends)
             # Found by dpkg-shlibdeps from the binary.
             for lib in ("libqt6core6", "libqt6gui6", "libqt6quick6", "libqt6qml6", "libx11-6"):
                 self.assertIn(lib, depends)
             # What Qt loads at run time: the xcb plugin and every QML module the scene imports,
             # each owned (per dpkg) by a package the .deb depends on.
             self.assertIn("qt6-qpa-plugins", depends)
-            for module in sorted(scene_imports()):
+            for module in sorted(scene_imports() - own_modules()):
                 qmldir = os.path.join(QML_ROOT, *module.split("."), "qmldir")
                 code, owner = run(["dpkg", "-S", qmldir])
                 self.assertEqual(code, 0, owner)

@@ -8,7 +8,9 @@
 #include <QSet>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <csignal>
 #include <cstring>
+#include <sys/resource.h>
 #include <thread>
 
 namespace {
@@ -90,6 +92,14 @@ static int childMain(const char *mode, const QString &module)
     } else if (!std::strcmp(mode, "fatal")) {
         LogModule::initialize(module);
         qFatal("child: fatal end");
+    } else if (!std::strcmp(mode, "full")) {
+        // No byte fits into any file any more, as on a full disk (EFBIG instead of ENOSPC).
+        std::signal(SIGXFSZ, SIG_IGN);
+        const struct rlimit none = {0, 0};
+        setrlimit(RLIMIT_FSIZE, &none);
+        LogModule::initialize(module);
+        qWarning("child: first entry");
+        qWarning("child: second entry");
     } else if (!std::strcmp(mode, "taken")) {
         // Another start has the names of this second and the next two.
         const QDateTime now = QDateTime::currentDateTime();
@@ -100,6 +110,7 @@ static int childMain(const char *mode, const QString &module)
     } else if (!std::strcmp(mode, "trace")) {
         LogModule::initialize(module);
         qCDebug(lcHeroTrace) << "child: trace sample";
+        qCDebug(lcKeyTrace) << "child: key sample";
         qDebug("child: plain debug");
     } else {
         return 2;
@@ -127,6 +138,7 @@ private slots:
     void defaultLocationWithoutApplicationAndPruned();
     void takenNameGetsACounter();
     void fatalEntryIsOnDiskBeforeAbort();
+    void fullDiskIsSaidOnce();
     void traceCategory_data();
     void traceCategory();
 
@@ -420,7 +432,8 @@ void TestLogModule::defaultLocationWithoutApplicationAndPruned()
     QCOMPARE(child->exitCode(), 0);
 
     const QStringList after = logsIn(logs, "zorbulon");
-    QCOMPARE(after.size(), LogModule::keptLogFiles);
+    QCOMPARE(LogModule::keptLogFiles, 10);
+    QCOMPARE(after.size(), 10);
     QVERIFY(QFileInfo::exists(logs + "/readme.txt"));
     // The nine newest of the old ones survive next to the new one.
     for (int day = 1; day <= 12; ++day)
@@ -466,6 +479,23 @@ void TestLogModule::fatalEntryIsOnDiskBeforeAbort()
     QCOMPARE(entries.size(), 1);
     QCOMPARE(entries.first().word, QStringLiteral("FATAL"));
     QCOMPARE(entries.first().message, QStringLiteral("child: fatal end"));
+    // The reason for the end also reaches the user.
+    const QList<Entry> said = parseEntries(QString::fromUtf8(child->readAllStandardError()));
+    QCOMPARE(said.size(), 1);
+    QCOMPARE(said.first().message, QStringLiteral("child: fatal end"));
+}
+
+void TestLogModule::fullDiskIsSaidOnce()
+{
+    QTemporaryDir dir;
+    QProcess *child = runChild("full", dir.filePath("child"));
+    QCOMPARE(child->exitStatus(), QProcess::NormalExit);
+    QCOMPARE(child->exitCode(), 0);
+    const QString said = QString::fromUtf8(child->readAllStandardError());
+    static const QRegularExpression line(QStringLiteral(
+        "^Zorbulon cannot write its log file .*/child_[0-9_-]+\\.log \\(.+\\); later entries "
+        "may be lost\\.\n$"));
+    QVERIFY2(line.match(said).hasMatch(), qPrintable(said));
 }
 
 void TestLogModule::traceCategory_data()
@@ -475,8 +505,11 @@ void TestLogModule::traceCategory_data()
     QTest::newRow("off by default") << QString() << QStringList{"child: plain debug"};
     QTest::newRow("on by rule") << "zorbulon.hero.trace.debug=true"
                                 << QStringList{"child: trace sample", "child: plain debug"};
-    QTest::newRow("other rules leave it off")
-        << "zorbulon.hero.trace.info=true;default.debug=true" << QStringList{"child: plain debug"};
+    QTest::newRow("keys on by rule") << "zorbulon.keys.trace.debug=true"
+                                     << QStringList{"child: key sample", "child: plain debug"};
+    QTest::newRow("other rules leave them off")
+        << "zorbulon.hero.trace.info=true;zorbulon.keys.trace.info=true;default.debug=true"
+        << QStringList{"child: plain debug"};
 }
 
 void TestLogModule::traceCategory()
@@ -484,6 +517,7 @@ void TestLogModule::traceCategory()
     QFETCH(QString, rules);
     QFETCH(QStringList, expected);
     QCOMPARE(lcHeroTrace().categoryName(), "zorbulon.hero.trace");
+    QCOMPARE(lcKeyTrace().categoryName(), "zorbulon.keys.trace");
 
     QTemporaryDir dir;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();

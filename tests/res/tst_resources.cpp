@@ -1,9 +1,16 @@
+#include "herocontroller.h"
+
 #include <QDirIterator>
 #include <QFile>
 #include <QFontDatabase>
 #include <QImage>
 #include <QImageReader>
 #include <QMovie>
+#include <QQmlComponent>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QQmlPropertyMap>
+#include <QQuickItem>
 #include <QRegularExpression>
 #include <QSet>
 #include <QtTest>
@@ -160,6 +167,48 @@ QString qrcToPath(const QString &url)
     return url.mid(3); // "qrc:/res/x" -> ":/res/x"
 }
 
+// The roster as the program builds it, next to a real hero controller's defaults.
+class Roster
+{
+public:
+    Roster()
+    {
+        controller = new HeroController(HeroController::Sampling::Manual, &engine);
+        auto *app = new QQmlPropertyMap(&engine);
+        app->insert(QStringLiteral("jodText"), QString());
+        app->insert(QStringLiteral("mainScreenHeight"), 1000);
+        engine.rootContext()->setContextProperty(QStringLiteral("heroController"), controller);
+        engine.rootContext()->setContextProperty(QStringLiteral("appController"), app);
+        QQmlComponent component(&engine,
+                                QUrl(QStringLiteral("qrc:/qml/Components/HeroManager.qml")));
+        manager.reset(component.create());
+        if (!manager)
+            qWarning() << component.errors();
+    }
+
+    // The one hero the roster shows for this index.
+    QObject *hero(int index)
+    {
+        if (!manager)
+            return nullptr;
+        manager->setProperty("currHero", index);
+        QObject *shown = nullptr;
+        for (QQuickItem *h :
+             manager->findChildren<QQuickItem *>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (h->isEnabled()) {
+                if (shown)
+                    return nullptr;
+                shown = h;
+            }
+        }
+        return shown;
+    }
+
+    QQmlEngine engine;
+    HeroController *controller = nullptr;
+    std::unique_ptr<QObject> manager;
+};
+
 } // namespace
 
 class TestResources : public QObject
@@ -167,6 +216,8 @@ class TestResources : public QObject
     Q_OBJECT
 
 private slots:
+    void heroTableMatchesTheProgram_data();
+    void heroTableMatchesTheProgram();
     void rosterFile_data();
     void rosterFile();
     void heroFilesShareOneSize_data();
@@ -179,6 +230,32 @@ private slots:
     void bubbleFont();
     void updaterIcon();
 };
+
+void TestResources::heroTableMatchesTheProgram_data()
+{
+    QTest::addColumn<int>("index");
+    for (const HeroFiles &h : kHeroes)
+        QTest::addRow("%d %s", h.index, h.folder) << h.index;
+}
+
+// This test's table of sizes, multipliers and files is checked against the program's own: the
+// hero controller's default sizes and the roster's heroes.
+void TestResources::heroTableMatchesTheProgram()
+{
+    QFETCH(int, index);
+    static Roster roster;
+    const HeroFiles &h = kHeroes[index];
+    QCOMPARE(h.index, index);
+    QCOMPARE(roster.controller->getDefaultSizeForHero(index), h.size);
+    QObject *hero = roster.hero(index);
+    QVERIFY(hero);
+    QCOMPARE(hero->property("sizeMultiplier").toInt(), h.multiplier);
+    for (const Entry &e : rosterEntries()) {
+        if (e.hero == &h && e.role != QLatin1String("(spare)"))
+            QCOMPARE(hero->property(qPrintable(e.role)).toString(),
+                     QStringLiteral("qrc:/res/%1/%2").arg(e.folder, e.file));
+    }
+}
 
 void TestResources::rosterFile_data()
 {
@@ -296,6 +373,7 @@ void TestResources::gamePicture_data()
     QTest::newRow("meteor2") << ":/res/meteor2.png" << QSize(150, 150);
     QTest::newRow("cryptonite1") << ":/res/cryptonite1.png" << QSize(50, 50);
     QTest::newRow("cryptonite2") << ":/res/cryptonite2.png" << QSize(50, 50);
+    QTest::newRow("star") << ":/res/star.png" << QSize(50, 50);
     QTest::newRow("perm-error") << ":/res/perm-error.png" << QSize(520, 200);
     QTest::newRow("explosion") << ":/res/explosion.gif" << QSize(275, 275);
     QTest::newRow("talk-bubble") << ":/res/talk-bubble.png" << QSize();

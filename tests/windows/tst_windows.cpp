@@ -89,6 +89,8 @@ public slots:
         auto *appController = new QQmlPropertyMap(engine);
         for (const char *name : {"jodText", "qodText", "qodAuthor"})
             appController->insert(QLatin1String(name), QString());
+        appController->insert(QStringLiteral("startWithDesktop"), false);
+        appController->insert(QStringLiteral("hideOverFullScreen"), true);
         QQmlContext *context = engine->rootContext();
         context->setContextProperty(QStringLiteral("heroController"), heroController);
         context->setContextProperty(QStringLiteral("appController"), appController);

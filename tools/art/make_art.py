@@ -75,6 +75,7 @@ def main():
         props.meteor(v).save(os.path.join(res, "meteor%d.png" % v), optimize=True)
         props.cryptonite(v).save(os.path.join(res, "cryptonite%d.png" % v), optimize=True)
     save_gif(os.path.join(res, "explosion.gif"), props.explosion_frames(), [60] * 10)
+    props.star().save(os.path.join(res, "star.png"), optimize=True)
     props.talk_bubble().save(os.path.join(res, "talk-bubble.png"), optimize=True)
     props.perm_error(font).save(os.path.join(res, "perm-error.png"), optimize=True)
     props.icon(128).save(os.path.join(res, "icon.png"), optimize=True)

@@ -66,6 +66,23 @@ def cryptonite(variant):
     return c.image().resize((50, 50), Image.LANCZOS)
 
 
+def star():
+    """The snake game's collectable: a fat golden star with a glint, one snake cell (50 px)."""
+    c = Canvas(50, 50, 4.0)           # drawn large, then scaled down smoothly
+    ctx = c.ctx
+    ctx.save()
+    ellipse_path(ctx, 25, 26, 23, 23)
+    ctx.set_source_rgba(*rgb("#ffd23f", 0.22))
+    ctx.fill()
+    ctx.restore()
+    gold = "#ffc22e"
+    poly(ctx, star_points(25, 26.5, 21, 9.5, 5, rot=-math.pi / 2), gold, 1.6, shade_col=shade(gold, 0.3),
+         off=(1.6, 1.6))
+    poly(ctx, star_points(25, 26.5, 10, 4.8, 5, rot=-math.pi / 2), light(gold, 0.45), 0)
+    ellipse(ctx, 19.5, 19, 2.6, 1.6, "#fffbe6", 0, rot=-0.6)
+    return c.image().resize((50, 50), Image.LANCZOS)
+
+
 def explosion_frames():
     frames = []
     rnd = random.Random(7)

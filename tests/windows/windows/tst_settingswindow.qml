@@ -231,6 +231,32 @@ WindowTestCase {
         verify(box.checked);
     }
 
+    // The desktop boxes show and write the application controller's two properties (what those
+    // do to the autostart entry and the store is the controller's own test).
+    function test_desktopSwitches_data() {
+        return [{
+                "tag": "start with the desktop",
+                "box": "startWithDesktop",
+                "initially": false
+            }, {
+                "tag": "hide over full screen",
+                "box": "hideOverFullScreen",
+                "initially": true
+            }];
+    }
+
+    function test_desktopSwitches(data) {
+        const box = field(data.box);
+        compare(box.checked, data.initially);
+        mouseClick(box);
+        compare(appController[data.box], !data.initially);
+        mouseClick(box);
+        compare(appController[data.box], data.initially);
+        appController[data.box] = !data.initially;
+        compare(box.checked, !data.initially);
+        appController[data.box] = data.initially;
+    }
+
     function test_pauseRelabels() {
         const button = field("pauseButton");
         const order = [];

@@ -1,0 +1,409 @@
+#include "spriteitem.h"
+
+#include <QImageReader>
+#include <QQmlContext>
+#include <QQmlFile>
+#include <QQuickWindow>
+#include <QSGImageNode>
+#include <QSGTexture>
+#include <QtMath>
+
+namespace {
+
+// Animations other than the one shown stay decoded up to this many bytes.
+const qint64 CacheBudgetBytes = 4 * 1024 * 1024;
+// No animation frame shows shorter than one cursor sample.
+const int ShortestFrameMs = 20;
+
+// Frames are drawn in bands of at most this many device rows: Qt's raster engine hands every
+// blend of 96 rows or more to its thread pool, whose wake-ups cost more than the drawing.
+const int BandRows = 48;
+
+// The bands of one frame, sharing the frame's texture.
+class FrameNode : public QSGNode
+{
+public:
+    ~FrameNode() override { delete texture; }
+    QSGTexture *texture = nullptr;
+};
+
+// The natural size of every picture read so far: the header is read once per file.
+QHash<QString, QSize> &naturalSizes()
+{
+    static QHash<QString, QSize> sizes;
+    return sizes;
+}
+
+} // namespace
+
+SpriteItem::SpriteItem(QQuickItem *parent) : QQuickItem(parent)
+{
+    setFlag(ItemHasContents);
+    m_frameTimer.setSingleShot(true);
+    connect(&m_frameTimer, &QTimer::timeout, this, &SpriteItem::nextFrame);
+}
+
+SpriteItem::~SpriteItem()
+{
+    qDeleteAll(m_cache);
+}
+
+QSize SpriteItem::frameSize() const
+{
+    return m_animation && !m_animation->frames.isEmpty() ? m_animation->frames.first().size()
+                                                         : QSize();
+}
+
+QString SpriteItem::localFile() const
+{
+    return QQmlFile::urlToLocalFileOrQrc(m_source);
+}
+
+void SpriteItem::setSource(const QUrl &source)
+{
+    const QQmlContext *context = qmlContext(this);
+    const QUrl resolved = context && source.isRelative() ? context->resolvedUrl(source) : source;
+    if (m_source == resolved)
+        return;
+    m_source = resolved;
+
+    QSize natural;
+    Status status = Null;
+    if (!m_source.isEmpty()) {
+        const QString file = localFile();
+        auto known = naturalSizes().constFind(file);
+        if (known != naturalSizes().constEnd()) {
+            natural = *known;
+        } else {
+            natural = QImageReader(file).size();
+            if (natural.isValid())
+                naturalSizes().insert(file, natural);
+        }
+        status = natural.isValid() ? Ready : Error;
+        if (status == Error)
+            qWarning().noquote() << "SpriteItem: cannot read" << m_source.toString();
+    }
+    useAnimation(nullptr);
+    emit sourceChanged();
+    if (m_sourceSize != natural) {
+        m_sourceSize = natural;
+        emit sourceSizeChanged();
+    }
+    if (m_status != status) {
+        m_status = status;
+        emit statusChanged();
+    }
+    requestFrames();
+}
+
+void SpriteItem::setActive(bool active)
+{
+    if (m_active == active)
+        return;
+    m_active = active;
+    emit activeChanged();
+    updateShowing();
+}
+
+void SpriteItem::setPlaying(bool playing)
+{
+    if (m_playing == playing)
+        return;
+    m_playing = playing;
+    emit playingChanged();
+    scheduleNextFrame();
+}
+
+void SpriteItem::setPaused(bool paused)
+{
+    if (m_paused == paused)
+        return;
+    m_paused = paused;
+    emit pausedChanged();
+    scheduleNextFrame();
+}
+
+void SpriteItem::setSpeed(qreal speed)
+{
+    if (qFuzzyCompare(m_speed, speed) || speed <= 0)
+        return;
+    m_speed = speed;
+    emit speedChanged();
+    // The frame on show keeps its remaining time at the old speed; the next ones use the new.
+}
+
+void SpriteItem::setCurrentFrame(int frame)
+{
+    if (frameCount() > 0)
+        frame = qBound(0, frame, frameCount() - 1);
+    if (m_currentFrame == frame)
+        return;
+    m_currentFrame = frame;
+    m_frameDirty = true;
+    emit currentFrameChanged();
+    update();
+    scheduleNextFrame();
+}
+
+int SpriteItem::frameDelay(int frame) const
+{
+    if (!m_animation || frame < 0 || frame >= m_animation->delays.size())
+        return 0;
+    return m_animation->delays.at(frame);
+}
+
+QSize SpriteItem::targetSize() const
+{
+    const qreal ratio = window() ? window()->effectiveDevicePixelRatio() : 1.0;
+    return QSize(qRound(width() * ratio), qRound(height() * ratio));
+}
+
+// Visible (its own and its ancestors' visibility), in a shown window, under ancestors that are
+// not fully transparent, and active.
+void SpriteItem::updateShowing()
+{
+    bool showing = m_active && isVisible() && window() && window()->isVisible();
+    for (QQuickItem *item = parentItem(); showing && item; item = item->parentItem())
+        showing = item->opacity() > 0;
+    if (m_showing == showing)
+        return;
+    m_showing = showing;
+    emit showingChanged();
+    if (showing) {
+        requestFrames();
+    } else {
+        dropFrames();
+        update();
+    }
+}
+
+void SpriteItem::watchAncestors()
+{
+    for (const QMetaObject::Connection &c : std::as_const(m_ancestorConnections))
+        disconnect(c);
+    m_ancestorConnections.clear();
+    for (QQuickItem *item = parentItem(); item; item = item->parentItem()) {
+        m_ancestorConnections << connect(item, &QQuickItem::opacityChanged, this,
+                                         &SpriteItem::updateShowing);
+        // Reparenting further up changes the chain.
+        m_ancestorConnections << connect(item, &QQuickItem::parentChanged, this,
+                                         &SpriteItem::watchAncestors);
+    }
+    updateShowing();
+}
+
+void SpriteItem::itemChange(ItemChange change, const ItemChangeData &value)
+{
+    switch (change) {
+    case ItemSceneChange:
+        disconnect(m_windowConnection);
+        if (value.window)
+            m_windowConnection =
+                connect(value.window, &QWindow::visibleChanged, this, &SpriteItem::updateShowing);
+        QQuickItem::itemChange(change, value);
+        updateShowing();
+        return;
+    case ItemParentHasChanged:
+        QQuickItem::itemChange(change, value);
+        watchAncestors();
+        return;
+    case ItemVisibleHasChanged:
+        QQuickItem::itemChange(change, value);
+        updateShowing();
+        return;
+    default:
+        QQuickItem::itemChange(change, value);
+        return;
+    }
+}
+
+void SpriteItem::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
+{
+    QQuickItem::geometryChange(newGeometry, oldGeometry);
+    if (newGeometry.size() != oldGeometry.size()) {
+        m_frameDirty = true;
+        requestFrames();
+        update();
+    }
+}
+
+// Frames are decoded in the polish step before the next frame is drawn, once the source and the
+// size it brings along have both settled.
+void SpriteItem::requestFrames()
+{
+    if (m_showing && m_status == Ready)
+        polish();
+}
+
+void SpriteItem::updatePolish()
+{
+    if (!m_showing || m_status != Ready)
+        return;
+    const QSize size = targetSize();
+    if (size.isEmpty()) {
+        useAnimation(nullptr);
+        return;
+    }
+    if (size != m_cacheSize) {
+        // Another size: every decoded animation is the wrong size now.
+        useAnimation(nullptr);
+        qDeleteAll(m_cache);
+        m_cache.clear();
+        m_cacheSize = size;
+    }
+    const QString file = localFile();
+    Animation *animation = m_cache.value(file);
+    if (!animation) {
+        animation = decode(file, size);
+        if (!animation)
+            return;
+        m_cache.insert(file, animation);
+    }
+    if (animation != m_animation)
+        useAnimation(animation);
+    trimCache();
+}
+
+SpriteItem::Animation *SpriteItem::decode(const QString &file, const QSize &size)
+{
+    QImageReader reader(file);
+    reader.setScaledSize(size);
+    auto *animation = new Animation;
+    QImage frame;
+    while (reader.read(&frame)) {
+        if (frame.size() != size)
+            frame = frame.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        frame.convertTo(QImage::Format_ARGB32_Premultiplied);
+        animation->bytes += frame.sizeInBytes();
+        animation->frames << frame;
+        animation->delays << qMax(ShortestFrameMs, reader.nextImageDelay());
+        if (!reader.supportsAnimation())
+            break;
+    }
+    if (animation->frames.isEmpty()) {
+        qWarning().noquote() << "SpriteItem: cannot decode" << m_source.toString() << ":"
+                             << reader.errorString();
+        delete animation;
+        if (m_status != Error) {
+            m_status = Error;
+            emit statusChanged();
+        }
+        return nullptr;
+    }
+    return animation;
+}
+
+void SpriteItem::useAnimation(Animation *animation)
+{
+    const int oldCount = frameCount();
+    const QSize oldSize = frameSize();
+    m_animation = animation;
+    if (animation)
+        animation->lastUse = ++m_useCounter;
+    m_frameDirty = true;
+    m_frameTimer.stop();
+    if (oldCount != frameCount())
+        emit frameCountChanged();
+    if (oldSize != frameSize())
+        emit frameSizeChanged();
+    if (m_currentFrame != 0) {
+        m_currentFrame = 0;
+        emit currentFrameChanged();
+    }
+    update();
+    scheduleNextFrame();
+}
+
+// The least recently shown animations go first; the one on show always stays.
+void SpriteItem::trimCache()
+{
+    qint64 total = 0;
+    for (const Animation *a : std::as_const(m_cache))
+        total += a == m_animation ? 0 : a->bytes;
+    while (total > CacheBudgetBytes) {
+        QString oldest;
+        quint64 oldestUse = ~quint64(0);
+        for (auto it = m_cache.cbegin(); it != m_cache.cend(); ++it) {
+            if (it.value() != m_animation && it.value()->lastUse < oldestUse) {
+                oldest = it.key();
+                oldestUse = it.value()->lastUse;
+            }
+        }
+        Animation *dropped = m_cache.take(oldest);
+        total -= dropped->bytes;
+        delete dropped;
+    }
+}
+
+void SpriteItem::dropFrames()
+{
+    useAnimation(nullptr);
+    qDeleteAll(m_cache);
+    m_cache.clear();
+    m_cacheSize = QSize();
+}
+
+void SpriteItem::scheduleNextFrame()
+{
+    if (!m_showing || !m_playing || m_paused || frameCount() < 2) {
+        m_frameTimer.stop();
+        return;
+    }
+    if (!m_frameTimer.isActive())
+        m_frameTimer.start(qMax(1, qRound(m_animation->delays.at(m_currentFrame) / m_speed)));
+}
+
+void SpriteItem::nextFrame()
+{
+    if (frameCount() < 2)
+        return;
+    m_currentFrame = (m_currentFrame + 1) % frameCount();
+    m_frameDirty = true;
+    emit currentFrameChanged();
+    update();
+    scheduleNextFrame();
+}
+
+QSGNode *SpriteItem::updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *)
+{
+    auto *node = static_cast<FrameNode *>(oldNode);
+    const QImage *frame =
+        m_showing && m_animation ? &m_animation->frames.at(m_currentFrame) : nullptr;
+    if (!frame || width() <= 0 || height() <= 0) {
+        delete node;
+        return nullptr;
+    }
+    if (!node) {
+        node = new FrameNode;
+        m_frameDirty = true;
+    }
+    if (m_frameDirty) {
+        delete node->texture;
+        node->texture = window()->createTextureFromImage(*frame);
+        m_frameDirty = false;
+    }
+
+    const int rows = frame->height();
+    const int bands = qMax(1, (rows + BandRows - 1) / BandRows);
+    while (node->childCount() > bands)
+        delete node->lastChild();
+    while (node->childCount() < bands)
+        node->appendChildNode(window()->createImageNode());
+    const qreal scale = height() / rows;
+    int band = 0;
+    for (QSGNode *child = node->firstChild(); child; child = child->nextSibling(), ++band) {
+        auto *image = static_cast<QSGImageNode *>(child);
+        const int top = band * BandRows;
+        const int bandRows = qMin(BandRows, rows - top);
+        image->setTexture(node->texture);
+        image->setFiltering(smooth() ? QSGTexture::Linear : QSGTexture::Nearest);
+        image->setSourceRect(QRectF(0, top, frame->width(), bandRows));
+        image->setRect(QRectF(0, top * scale, width(), bandRows * scale));
+    }
+    return node;
+}
+
+void SpriteItem::releaseResources()
+{
+    m_frameDirty = true;
+}
