@@ -264,13 +264,14 @@ class XSession:
             del env[key]
         out_path = os.path.join(self.tmp, "zorbulon-%d.out" % len(self._apps))
         logs_before = set(self._log_files())
+        focus_before = self.run(["xdotool", "getwindowfocus"], check=False).strip()
         with open(out_path, "wb") as out:
             proc = subprocess.Popen([binary or ZORBULON_BIN] + list(args), env=env,
                                     cwd=self.tmp, stdout=out, stderr=subprocess.STDOUT)
         app = App(self, proc, out_path)
         self._apps.append(app)
         if answer_update_check:
-            self._close_update_box(app, logs_before)
+            self._close_update_box(app, logs_before, focus_before)
         return app
 
     UPDATE_BOX = "^Zorbulon update$"
@@ -280,10 +281,11 @@ class XSession:
     def _log_files(self):
         return glob.glob(os.path.join(self.data_home, "Quenwick", "Zorbulon", "logs", "*.log"))
 
-    def _close_update_box(self, app, logs_before, timeout=30):
+    def _close_update_box(self, app, logs_before, focus_before, timeout=30):
         """Every start checks for updates and tells the outcome in a modal box, which would hold
         the program's other windows: for cases about anything else, waits for the check's
-        outcome in the start's log and closes its box (Escape) before the case goes on."""
+        outcome in the start's log, closes its box (Escape) and gives the keyboard back to the
+        window that had it, before the case goes on."""
         def outcome():
             if not app.running():
                 return "ended"
@@ -308,6 +310,9 @@ class XSession:
         self.wait_until(lambda: not app.running() or not self.window_ids(self.UPDATE_BOX,
                                                                          only_visible=True),
                         10, "the update box closed")
+        # The keyboard goes back where it was before the start.
+        if focus_before.isdigit() and int(focus_before) > 1:
+            self.run(["xdotool", "windowfocus", focus_before], check=False)
 
     # -- observation ------------------------------------------------------------------------
     def screenshot(self):
