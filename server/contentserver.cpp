@@ -157,6 +157,7 @@ bool ContentServer::start()
 void ContentServer::registerRoutes()
 {
     registerDailyContentRoutes();
+    registerUpdateRoutes();
 }
 
 void ContentServer::registerDailyContentRoutes()

@@ -9,6 +9,8 @@
 #include <memory>
 
 class QHttpServer;
+class QHttpServerResponder;
+class ReleaseFolder;
 class QHttpServerRequest;
 class QHttpServerResponse;
 
@@ -81,6 +83,10 @@ protected:
 private:
     void registerRoutes();
     void registerDailyContentRoutes();
+    // The update appcast and the published files (updateroutes.cpp).
+    void registerUpdateRoutes();
+    void serveRelease(ReleaseFolder &folder, const QHttpServerRequest &request,
+                      QHttpServerResponder &&responder);
     bool loadLists();
     QHttpServerResponse dailyReply(const QHttpServerRequest &request, const QJsonObject &pick,
                                    const QDateTime &at) const;

@@ -8,6 +8,7 @@
 #include "jodapi.h"
 #include "platform/x11desktop.h"
 #include "qodapi.h"
+#include "updateregistry.h"
 
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
@@ -15,6 +16,7 @@
 #include <QQuickWindow>
 #include <QScreen>
 #include <QSettings>
+#include <QStandardPaths>
 
 AppController::AppController(QObject *parent) : QObject(parent)
 {
@@ -62,6 +64,53 @@ AppController::AppController(QObject *parent) : QObject(parent)
     connect(_desktop, &X11Desktop::screenSaverActiveChanged, this,
             &AppController::updateSteppedAside);
     updateSteppedAside();
+
+    startUpdateCheck();
+}
+
+// One check per start, answered later through the event loop; its boxes are modal.
+void AppController::startUpdateCheck()
+{
+    // Fetched over plain HTTP from the embedded server on loopback, or the configured one.
+    _updateAppcastUrl = m_contentBaseUrl + QStringLiteral("/api/updates.json");
+    const QString &url = _updateAppcastUrl;
+    m_updater = UpdateRegistry::getInstance();
+    connect(m_updater, &UpdateRegistry::checkingFinished, this, &AppController::updateChangelog);
+    connect(m_updater, &UpdateRegistry::appcastDownloaded, this, &AppController::displayAppcast);
+    connect(m_updater, &UpdateRegistry::downloadFinished, this, &AppController::downloadFinished);
+    m_updater->setModuleVersion(url, QStringLiteral("0.4"));
+    m_updater->setNotifyOnFinish(url, true);
+    m_updater->setNotifyOnUpdate(url, false);
+    m_updater->setUseCustomAppcast(url, false);
+    m_updater->setDownloaderEnabled(url, true);
+    m_updater->setMandatoryUpdate(url, true);
+    m_updater->setUseCustomInstallProcedures(url, false);
+    m_updater->setPlatformKey(url, QStringLiteral("linux"));
+    // The program's own folder is not writable once installed: the user's download folder is.
+    m_updater->setDownloadDir(url,
+                              QStandardPaths::writableLocation(QStandardPaths::DownloadLocation));
+    m_updater->checkForUpdates(url);
+}
+
+void AppController::updateChangelog(const QString &url)
+{
+    if (url == _updateAppcastUrl)
+        qDebug().noquote() << "Updater: " + m_updater->getChangelog(url);
+}
+
+void AppController::displayAppcast(const QString &url, const QByteArray &reply)
+{
+    // Raw appcasts are switched off: the updater reads the appcast itself.
+    Q_UNUSED(url)
+    Q_UNUSED(reply)
+}
+
+void AppController::downloadFinished(const QString &url, const QString &filepath)
+{
+    // The download dialog asks before it starts the installer, starts it once, and ends the
+    // program only when the start succeeded.
+    if (url == _updateAppcastUrl)
+        qInfo().noquote() << "Updater: the update is ready at" << filepath;
 }
 
 AppController::~AppController() = default;

@@ -10,6 +10,7 @@ class ContentServer;
 class QODApi;
 class JODApi;
 class QSettings;
+class UpdateRegistry;
 class X11Desktop;
 
 class AppController : public QObject
@@ -66,6 +67,8 @@ public:
     bool steppedAside() const { return m_steppedAside; }
     void setStartWithDesktop(bool value);
     void setHideOverFullScreen(bool value);
+    // The update appcast's address: the content server's base address + "/api/updates.json".
+    QString updateAppcastUrl() const { return _updateAppcastUrl; }
 
     void setMainScreenWidth(int value);
     void setMainScreenHeight(int value);
@@ -73,6 +76,11 @@ public:
     void setQodAuthor(const QString &value);
     void setQodText(const QString &value);
     void setJodText(const QString &value);
+
+public slots:
+    void updateChangelog(const QString &url);
+    void displayAppcast(const QString &url, const QByteArray &reply);
+    void downloadFinished(const QString &url, const QString &filepath);
 
 signals:
     void mainScreenWidthChanged();
@@ -96,7 +104,10 @@ private slots:
 
 private:
     void updateSteppedAside();
+    void startUpdateCheck();
 
+    UpdateRegistry *m_updater = nullptr;
+    QString _updateAppcastUrl;
     QQmlApplicationEngine *_engine = nullptr;
     QSettings *_appSettings = nullptr;
     HeroController *_heroController = nullptr;

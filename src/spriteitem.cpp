@@ -7,7 +7,6 @@
 #include <QSGImageNode>
 #include <QSGTexture>
 #include <QtMath>
-#include <memory>
 
 namespace {
 
@@ -378,11 +377,10 @@ QSGNode *SpriteItem::updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *)
         node = new FrameNode;
         m_frameDirty = true;
     }
-    // The bands let go of the old texture only once each holds the new one: the software
-    // renderer reads a band's texture as soon as the band changes or is added.
-    std::unique_ptr<QSGTexture> oldTexture;
+    // The bands let go of the frame before only once they all hold the new one.
+    QSGTexture *previous = nullptr;
     if (m_frameDirty) {
-        oldTexture.reset(node->texture);
+        previous = node->texture;
         node->texture = window()->createTextureFromImage(*frame);
         m_frameDirty = false;
     }
@@ -391,22 +389,25 @@ QSGNode *SpriteItem::updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *)
     const int bands = qMax(1, (rows + BandRows - 1) / BandRows);
     while (node->childCount() > bands)
         delete node->lastChild();
-    while (node->childCount() < bands) {
-        QSGImageNode *image = window()->createImageNode();
-        image->setTexture(node->texture);
-        node->appendChildNode(image);
-    }
     const qreal scale = height() / rows;
-    int band = 0;
-    for (QSGNode *child = node->firstChild(); child; child = child->nextSibling(), ++band) {
-        auto *image = static_cast<QSGImageNode *>(child);
+    const auto place = [&](QSGImageNode *image, int band) {
         const int top = band * BandRows;
         const int bandRows = qMin(BandRows, rows - top);
         image->setTexture(node->texture);
         image->setFiltering(smooth() ? QSGTexture::Linear : QSGTexture::Nearest);
         image->setSourceRect(QRectF(0, top, frame->width(), bandRows));
         image->setRect(QRectF(0, top * scale, width(), bandRows * scale));
+    };
+    int band = 0;
+    for (QSGNode *child = node->firstChild(); child; child = child->nextSibling())
+        place(static_cast<QSGImageNode *>(child), band++);
+    // A band joins the tree only once it has its texture: the renderer looks at it at once.
+    for (; band < bands; ++band) {
+        QSGImageNode *image = window()->createImageNode();
+        place(image, band);
+        node->appendChildNode(image);
     }
+    delete previous;
     return node;
 }
 

@@ -13,6 +13,9 @@ Item {
     readonly property bool gameActive: avoidCryptonite.active || destroyMeteors.active || snakeSingle.active
     // Whether the automatic timer may start games; the main scene binds it.
     property bool autoStartAllowed: true
+    // Games play only on a shown overlay: one that steps aside (a full-screen window, the screen
+    // saver, no compositor) ends its game, like a disabled layer, and starts none.
+    readonly property bool onScreen: Window.window !== null && Window.window.visible
     // Game indices: 0 Avoid Cryptonite, 1 Destroy Meteors, 2 Snake.
     readonly property var games: [0, 1, 2]
     property var probabilities: [1, 1, 1]
@@ -31,9 +34,9 @@ Item {
         return Math.trunc(ms / 1000);
     }
 
-    // A disabled (hidden) game layer starts nothing.
+    // A disabled game layer, or one not on screen, starts nothing.
     function startGame() {
-        if (gameActive || !enabled)
+        if (gameActive || !enabled || !onScreen)
             return;
         probabilities = [gameController.cryptoGameProb, gameController.meteorGameProb, gameController.snakeGameProb];
         game(pickRandomGame()).active = true;
@@ -60,13 +63,20 @@ Item {
         return index;
     }
 
-    // Switched off, the layer stops its game and drops what is still flying.
-    onEnabledChanged: {
-        if (enabled)
-            return;
+    // Stops the game and drops what is still flying.
+    function clear() {
         stopGame();
         for (let i = area.children.length - 1; i >= 0; --i)
             area.children[i].destroy();
+    }
+
+    onEnabledChanged: {
+        if (!enabled)
+            clear();
+    }
+    onOnScreenChanged: {
+        if (!onScreen)
+            clear();
     }
 
     Connections {

@@ -4,6 +4,7 @@
 #include "httprequestworker.h"
 #include "jodapi.h"
 #include "recordingserver.h"
+#include "updateboxes.h"
 
 #include <QNetworkAccessManager>
 #include <QRegularExpression>
@@ -31,6 +32,10 @@ void recordClientDebug(QtMsgType type, const QMessageLogContext &context, const 
 class TestDailyContent : public QObject
 {
     Q_OBJECT
+
+    // The embedded server also answers the controller's update check: its box is closed as a
+    // user would.
+    BoxAnswerer updateBoxes;
 
     // The application controller against `server` (a null server: the embedded one), with its
     // two requests answered.
@@ -164,6 +169,8 @@ private slots:
         QStringList targets;
         for (const QByteArray &raw : server.requests) {
             const RawRequest request(raw);
+            if (request.target == "/api/updates.json")
+                continue; // the update check's, not a content client's
             QCOMPARE(request.method, QByteArray("GET"));
             QVERIFY(request.body.isEmpty());
             QVERIFY(!request.has("content-type"));

@@ -9,6 +9,7 @@ import glob
 import os
 import shutil
 import subprocess
+import re
 import tempfile
 import time
 
@@ -256,18 +257,62 @@ class XSession:
                     result[key if group == "General" else group + "/" + key] = value.strip()
         return result
 
-    def start_app(self, extra_env=None, binary=None, args=()):
+    def start_app(self, extra_env=None, binary=None, args=(), answer_update_check=True):
         env = dict(self.env)
         env.update(extra_env or {})
         for key in [k for k, v in env.items() if v == ""]:
             del env[key]
         out_path = os.path.join(self.tmp, "zorbulon-%d.out" % len(self._apps))
+        logs_before = set(self._log_files())
+        focus_before = self.run(["xdotool", "getwindowfocus"], check=False).strip()
         with open(out_path, "wb") as out:
             proc = subprocess.Popen([binary or ZORBULON_BIN] + list(args), env=env,
                                     cwd=self.tmp, stdout=out, stderr=subprocess.STDOUT)
         app = App(self, proc, out_path)
         self._apps.append(app)
+        if answer_update_check:
+            self._close_update_box(app, logs_before, focus_before)
         return app
+
+    UPDATE_BOX = "^Zorbulon update$"
+    UPDATE_OUTCOME = re.compile(r"Updater: (version \S+ of .* is available|.* is the latest "
+                                r"version|the update check of .* failed)")
+
+    def _log_files(self):
+        return glob.glob(os.path.join(self.data_home, "Quenwick", "Zorbulon", "logs", "*.log"))
+
+    def _close_update_box(self, app, logs_before, focus_before, timeout=30):
+        """Every start checks for updates and tells the outcome in a modal box, which would hold
+        the program's other windows: for cases about anything else, waits for the check's
+        outcome in the start's log, closes its box (Escape) and gives the keyboard back to the
+        window that had it, before the case goes on."""
+        def outcome():
+            if not app.running():
+                return "ended"
+            new = sorted((f for f in self._log_files() if f not in logs_before),
+                         key=os.path.getmtime)
+            if not new:
+                return None
+            with open(new[-1], encoding="utf-8", errors="replace") as f:
+                found = self.UPDATE_OUTCOME.search(f.read())
+            return found.group(1) if found else None
+        said = self.wait_until(outcome, timeout, "the update check's outcome in the log")
+        if said == "ended" or said.startswith("the update check"):
+            return  # no box
+        wid = self.wait_until(lambda: app.running() and self.window_ids(self.UPDATE_BOX,
+                                                                         only_visible=True),
+                              timeout, "the update box")
+        if not wid:
+            return
+        # A key sent to the window (XSendEvent) leaves Qt's tray icon deaf: real focus and key.
+        self.run(["xdotool", "windowfocus", "--sync", str(wid[-1])], check=False)
+        self.run(["xdotool", "key", "Escape"], check=False)
+        self.wait_until(lambda: not app.running() or not self.window_ids(self.UPDATE_BOX,
+                                                                         only_visible=True),
+                        10, "the update box closed")
+        # The keyboard goes back where it was before the start.
+        if focus_before.isdigit() and int(focus_before) > 1:
+            self.run(["xdotool", "windowfocus", focus_before], check=False)
 
     # -- observation ------------------------------------------------------------------------
     def screenshot(self):
@@ -314,7 +359,11 @@ class XSession:
             line = line.strip()
             if line.startswith("0x"):
                 wid = int(line.split()[0], 16)
-                if self.window_info(wid).get("Map State") == "IsViewable":
+                try:
+                    viewable = self.window_info(wid).get("Map State") == "IsViewable"
+                except RuntimeError:
+                    viewable = False  # gone since the listing (a closed box, for example)
+                if viewable:
                     ids.append(wid)
         return list(reversed(ids))
 

@@ -19,6 +19,9 @@ Item {
     TestCase {
         id: testCase
 
+        // Games play only in a shown window.
+        when: windowShown
+
         readonly property url pieceUrl: "qrc:/qml/Games/AvoidCryptonite/Cryptonite.qml"
         property var manager
         property var game
@@ -143,6 +146,22 @@ Item {
             compare(p.x, 1040);
             tryVerify(() => !inArea(p), 2000, "piece gone 500 ms after its first hit");
             compare(testLog.count("ontriggered"), 1);
+        }
+
+        // On its own timer, a hit piece flies on and keeps scoring.
+        function test_hitPieceFliesOn() {
+            startCryptonite();
+            cursorAt(960, 500);
+            const p = game.spawn(pieceUrl, {
+                    "x": 900,
+                    "y": 500,
+                    "game": game,
+                    "round": game.round
+                });
+            tryVerify(() => p.hit, 2000, "piece hit");
+            const hitAt = p.x;
+            tryVerify(() => p.x > hitAt + 30, 2000, "piece moving on after the hit");
+            verify(gameController.gameScore > 1, "score " + gameController.gameScore);
         }
 
         function test_endResetsScoreAndHidesPanel() {

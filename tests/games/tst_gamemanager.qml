@@ -26,6 +26,9 @@ Item {
     TestCase {
         id: testCase
 
+        // Games play only in a shown window.
+        when: windowShown
+
         readonly property var gameNames: ["avoidCryptonite", "destroyMeteors", "snakeSingle"]
 
         function makeManager() {
@@ -230,6 +233,25 @@ Item {
             compare(activeGames(manager), []);
             tryCompare(area.children, "length", 0);
             manager.enabled = true;
+            manager.startGame();
+            compare(activeGames(manager), [1]);
+            manager.stopGame();
+        }
+
+        // An overlay that steps aside (hidden) ends its game and starts none until it shows again.
+        function test_hiddenOverlayRunsNothing() {
+            const manager = makeManager();
+            const window = stage.Window.window;
+            setWeights(0, 1, 0);
+            manager.startGame();
+            verify(findChild(manager, "destroyMeteors").createMeteor());
+            window.visible = false;
+            compare(activeGames(manager), []);
+            manager.startGame();
+            compare(activeGames(manager), []);
+            tryCompare(findChild(manager, "gameArea").children, "length", 0);
+            window.visible = true;
+            tryVerify(() => window.visible);
             manager.startGame();
             compare(activeGames(manager), [1]);
             manager.stopGame();

@@ -19,6 +19,9 @@ Item {
     TestCase {
         id: testCase
 
+        // Games play only in a shown window.
+        when: windowShown
+
         readonly property url meteorUrl: "qrc:/qml/Games/DestroyMeteors/Meteor.qml"
         property var manager
         property var game

@@ -26,6 +26,9 @@ Item {
     TestCase {
         id: testCase
 
+        // Games play only in a shown window.
+        when: windowShown
+
         property var manager
         property var snake
         property var area
@@ -189,30 +192,23 @@ Item {
             advance(1);
             compare(gameController.gameScore, 5);
             compare(testLog.count("Collectable eaten"), 1);
-            compare(children("collectable").length, 1);
+            tryVerify(() => area.children.length === 3, 1000, "two segments and one star left");
             advance(2);
             compare(gameController.gameScore, 5);
             compare(testLog.count("Collectable eaten"), 1);
         }
 
-        // Stars land on free cells of the head's grid (x 10 and y 40 modulo 50 from the centre).
+        // Stars land on free cells of the head's grid. On a 200 x 150 screen the head starts at
+        // (100, 75): its grid is x 0, 50, 100, 150 and y 25, 75, eight cells; after two steps
+        // left, six are free.
         function test_starsOnFreeCells() {
+            snake.setBounds(200, 150);
             startSnake();
-            advance(3);
-            for (let i = 0; i < 30; ++i)
+            compare(advance(2), [[50, 75], [0, 75]]);
+            for (let i = 0; i < 7; ++i)
                 snake.addCollectable();
-            const stars = children("collectable");
-            compare(stars.length, 30);
-            const taken = new Set(children("").filter(s => s.objectName !== "collectable").map(s => s.x + "," + s.y));
-            const cells = new Set();
-            for (const s of stars) {
-                compare((s.x - 10) % 50, 0, "x " + s.x);
-                compare((s.y - 40) % 50, 0, "y " + s.y);
-                verify(s.x >= 0 && s.x <= 1870 && s.y >= 0 && s.y <= 1030, s.x + "," + s.y);
-                verify(!taken.has(s.x + "," + s.y), "on a segment");
-                cells.add(s.x + "," + s.y);
-            }
-            compare(cells.size, 30, "one star per cell");
+            const cells = children("collectable").map(s => s.x + "," + s.y).sort();
+            compare(cells, ["0,25", "100,25", "100,75", "150,25", "150,75", "50,25"]);
         }
 
         function test_starsStayFiveSeconds() {

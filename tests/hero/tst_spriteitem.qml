@@ -140,6 +140,19 @@ Item {
             tryCompare(s, "frameSize", Qt.size(10, 10));
         }
 
+        // Drawn between size changes: more bands, fewer bands, a new texture each time.
+        function test_resizedWhileDrawn() {
+            const s = makeSprite({
+                    "source": "qrc:/res/zorbulon/bored.gif"
+                });
+            for (const k of [1, 3, 10, 2.5, 7, 1]) {
+                s.width = s.sourceSize.width / 10 * k;
+                s.height = s.sourceSize.height / 10 * k;
+                tryCompare(s, "frameSize", Qt.size(Math.round(42.7 * k), Math.round(42.7 * k)));
+                waitForRendering(s);
+            }
+        }
+
         function test_nothingDecodedWhileUnseen_data() {
             return [{
                     "tag": "inactive",
