@@ -18,10 +18,11 @@ QString storedText(const QVariant &value)
     return value.toString();
 }
 
-void warnReplaced(const QString &key, const QVariant &stored, const char *why, const QString &used)
+void warnReplaced(const QString &key, const QVariant &stored, const QString &why,
+                  const QString &used)
 {
     qWarning().noquote() << QStringLiteral("Settings: \"%1\" holds \"%2\" (%3); using %4")
-                                .arg(key, storedText(stored), QLatin1String(why), used);
+                                .arg(key, storedText(stored), why, used);
 }
 
 QString numberText(double value)
@@ -40,7 +41,7 @@ double number(const QSettings &settings, const QString &key, double fallback, Ra
     bool ok = false;
     const double value = stored.typeId() == QMetaType::Bool ? 0 : stored.toDouble(&ok);
     if (!ok || std::isnan(value)) {
-        warnReplaced(key, stored, "not a number", numberText(fallback));
+        warnReplaced(key, stored, QStringLiteral("not a number"), numberText(fallback));
         return fallback;
     }
     double used = value < range.lowest    ? range.lowest
@@ -51,11 +52,11 @@ double number(const QSettings &settings, const QString &key, double fallback, Ra
     if (used != value) {
         const char *why =
             value < range.lowest || value > range.highest ? "out of range" : "not a whole number";
-        warnReplaced(key, stored,
-                     qPrintable(QStringLiteral("%1, accepted %2 to %3")
-                                    .arg(QLatin1String(why), numberText(range.lowest),
-                                         numberText(range.highest))),
-                     numberText(used));
+        warnReplaced(
+            key, stored,
+            QStringLiteral("%1, accepted %2 to %3")
+                .arg(QLatin1String(why), numberText(range.lowest), numberText(range.highest)),
+            numberText(used));
     }
     return used;
 }
@@ -72,7 +73,7 @@ bool flag(const QSettings &settings, const QString &key, bool fallback)
         return true;
     if (text == QLatin1String("false") || text == QLatin1String("0"))
         return false;
-    warnReplaced(key, stored, "not true or false",
+    warnReplaced(key, stored, QStringLiteral("not true or false"),
                  fallback ? QStringLiteral("true") : QStringLiteral("false"));
     return fallback;
 }

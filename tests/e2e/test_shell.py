@@ -172,9 +172,9 @@ class TrayAndEnding(unittest.TestCase):
             self.assertNotIn("No Icon set", app.log())
             info = xs.window_info(icon)
             left, top = int(info["Absolute upper-left X"]), int(info["Absolute upper-left Y"])
-            pixels = xs.screenshot().region(left, top, left + int(info["Width"]),
-                                            top + int(info["Height"]))
-            self.assertGreater(len(set(pixels)), 8, "the icon shows a picture")
+            box = (left, top, left + int(info["Width"]), top + int(info["Height"]))
+            xs.wait_until(lambda: len(set(xs.screenshot().region(*box))) > 8, 10,
+                          "the icon shows a picture")
             menu = xs.open_tray_menu()
             minfo = xs.window_info(menu)
             mx = int(minfo["Absolute upper-left X"]) + int(minfo["Width"]) // 2

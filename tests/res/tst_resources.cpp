@@ -1,4 +1,5 @@
 #include "herocontroller.h"
+#include "spriteitem.h"
 
 #include <QDirIterator>
 #include <QFile>
@@ -173,6 +174,7 @@ class Roster
 public:
     Roster()
     {
+        qml_register_types_Zorbulon();
         controller = new HeroController(HeroController::Sampling::Manual, &engine);
         auto *app = new QQmlPropertyMap(&engine);
         app->insert(QStringLiteral("jodText"), QString());
@@ -186,22 +188,14 @@ public:
             qWarning() << component.errors();
     }
 
-    // The one hero the roster shows for this index.
+    // The hero the roster makes for this index.
     QObject *hero(int index)
     {
         if (!manager)
             return nullptr;
         manager->setProperty("currHero", index);
-        QObject *shown = nullptr;
-        for (QQuickItem *h :
-             manager->findChildren<QQuickItem *>(QString(), Qt::FindDirectChildrenOnly)) {
-            if (h->isEnabled()) {
-                if (shown)
-                    return nullptr;
-                shown = h;
-            }
-        }
-        return shown;
+        QMetaObject::invokeMethod(manager.get(), "showSelected");
+        return manager->property("shownHero").value<QObject *>();
     }
 
     QQmlEngine engine;
