@@ -124,14 +124,14 @@ Window {
     }
 
     // The game layer goes with the hero: while the pointer chord has it off, the layer is hidden,
-    // its game stopped, and the automatic timer starts none. Nor does it while the overlay steps
-    // aside for a full-screen window or the screen saver.
+    // its game stopped, and the automatic timer starts none. A hidden overlay (stepped aside for a
+    // full-screen window or the screen saver) ends its game the same way.
     GameManager {
         id: gameManager
 
         anchors.fill: parent
         visible: enabled
-        autoStartAllowed: enabled && !appController.steppedAside
+        autoStartAllowed: enabled
         onGameStarted: heroManager.gameStarted()
         onGameFinished: heroManager.gameOver()
     }
@@ -182,9 +182,6 @@ Window {
         }
 
         function onSteppedAsideChanged() {
-            // A game nobody can see is not played on.
-            if (appController.steppedAside)
-                gameManager.stopGame();
             mainWindow.updateOverlay();
         }
 
