@@ -16,8 +16,8 @@ bool setEnabled(bool enabled, const QString &program);
 
 // The text of the entry that starts `program`.
 QString entryText(const QString &program);
-// `program` as one argument of a desktop entry's Exec key, quoted and escaped as the Desktop
-// Entry Specification asks (quoting, then the string escapes of the file format).
+// `program` as one argument of a desktop entry's Exec key, quoted and escaped as freedesktop.org
+// desktop entries want (quoting, then the string escapes of the file format).
 QString execArgument(const QString &program);
 
 } // namespace Autostart
