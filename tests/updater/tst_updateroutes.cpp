@@ -186,6 +186,8 @@ private slots:
         QFile file(QDir(releases()).filePath("setup.sh"));
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write("bbbb");
+        // Written out first: the flush at close() would otherwise set the time to now again.
+        QVERIFY(file.flush());
         QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(60),
                                  QFileDevice::FileModificationTime));
         file.close();
