@@ -127,6 +127,15 @@ def cpu_ticks(pid):
     return int(fields[11]) + int(fields[12])
 
 
+def wakeups(pid):
+    """How often the program's main thread has gone to sleep and woken up again."""
+    with open("/proc/%d/status" % pid) as f:
+        for line in f:
+            if line.startswith("voluntary_ctxt_switches:"):
+                return int(line.split()[1])
+    raise AssertionError("no context switch count for %d" % pid)
+
+
 def desktop_session():
     # With a tray host: the fallback menu window would take the focus from the full screen.
     return XSession(compositor=True, wm=True, tray=True)
@@ -160,6 +169,7 @@ class StepAside(unittest.TestCase):
 
     def test_full_screen_window_hides_the_hero_and_rests_the_program(self):
         with desktop_session() as xs:
+            started = time.monotonic()
             app, xev, overlay = self.start(xs)
             xs.wait_until(lambda: self.hero_pixels(xs) > 200, 10, "hero drawn at the cursor")
 
@@ -168,9 +178,13 @@ class StepAside(unittest.TestCase):
             time.sleep(1)
             self.assertEqual(self.hero_pixels(xs), 0)
             # Resting: the cursor sampling stops; 10 s cost next to nothing (ticks of 10 ms).
-            before = cpu_ticks(app.pid)
+            # Measured once start-up has run its course (the greeting bubble ends after 6 s).
+            time.sleep(max(0.0, started + 8.0 - time.monotonic()))
+            before, woken = cpu_ticks(app.pid), wakeups(app.pid)
             time.sleep(10)
             self.assertLessEqual(cpu_ticks(app.pid) - before, 3)
+            # Nor does a slow poll wake the program (4 a second would be 40 here).
+            self.assertLess(wakeups(app.pid) - woken, 20)
 
             self.full_screen(xs, xev, False)
             xs.wait_until(lambda: self.shown(xs, overlay), 10, "overlay back")
