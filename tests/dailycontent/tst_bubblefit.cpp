@@ -1,7 +1,7 @@
 #include "contentserver.h"
 #include "herocontroller.h"
 #include "jodapi.h"
-#include "spriteitem.h"
+#include "scenetestsetup.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -13,24 +13,17 @@
 
 // Gives the bubble test the real hero with its controller (not sampling the desktop), a stand-in
 // for the application controller and every bundled joke as the joke client breaks it.
-class Setup : public QObject
+class Setup : public QObject, public SceneTestSetup
 {
     Q_OBJECT
-
-public:
-    Setup()
-    {
-        qml_register_types_Zorbulon();
-        qputenv("XDG_CONFIG_HOME", _config.path().toLocal8Bit());
-    }
 
 public slots:
     void qmlEngineAvailable(QQmlEngine *engine)
     {
         auto *heroController = new HeroController(HeroController::Sampling::Manual, engine);
-        auto *appController = new QQmlPropertyMap(engine);
-        appController->insert(QStringLiteral("jodText"), QString());
-        appController->insert(QStringLiteral("mainScreenHeight"), 1000);
+        auto *appController =
+            appControllerStandIn(engine, {{QStringLiteral("jodText"), QString()},
+                                          {QStringLiteral("mainScreenHeight"), 1000}});
         QString error;
         QStringList jokes;
         const QJsonArray list = ContentServer::readList(QStringLiteral(":/content/jokes.json"),
@@ -43,9 +36,6 @@ public slots:
         context->setContextProperty(QStringLiteral("appController"), appController);
         context->setContextProperty(QStringLiteral("bundledJokes"), jokes);
     }
-
-private:
-    QTemporaryDir _config;
 };
 
 QUICK_TEST_MAIN_WITH_SETUP(bubblefit, Setup)

@@ -1,5 +1,6 @@
 #include "gamecontroller.h"
 #include "herocontroller.h"
+#include "scenetestsetup.h"
 
 #include <QQmlContext>
 #include <QQmlEngine>
@@ -58,22 +59,19 @@ void TestLog::clear()
 
 // Gives every test file a real game controller on a settings store of its own, a hero controller
 // that does not sample the desktop, and the screen size of the application controller.
-class Setup : public QObject
+class Setup : public QObject, public SceneTestSetup
 {
     Q_OBJECT
-
-public:
-    Setup() { qputenv("XDG_CONFIG_HOME", _config.path().toLocal8Bit()); }
 
 public slots:
     void qmlEngineAvailable(QQmlEngine *engine)
     {
         auto *heroController = new HeroController(HeroController::Sampling::Manual, engine);
         auto *gameController = new GameController(engine);
-        auto *appController = new QQmlPropertyMap(engine);
-        appController->insert(QStringLiteral("jodText"), QString());
-        appController->insert(QStringLiteral("mainScreenWidth"), 1920);
-        appController->insert(QStringLiteral("mainScreenHeight"), 1080);
+        auto *appController =
+            appControllerStandIn(engine, {{QStringLiteral("jodText"), QString()},
+                                          {QStringLiteral("mainScreenWidth"), 1920},
+                                          {QStringLiteral("mainScreenHeight"), 1080}});
         QQmlContext *context = engine->rootContext();
         context->setContextProperty(QStringLiteral("heroController"), heroController);
         context->setContextProperty(QStringLiteral("gameController"), gameController);
@@ -82,9 +80,6 @@ public slots:
         log->setParent(engine);
         context->setContextProperty(QStringLiteral("testLog"), log);
     }
-
-private:
-    QTemporaryDir _config;
 };
 
 QUICK_TEST_MAIN_WITH_SETUP(games, Setup)

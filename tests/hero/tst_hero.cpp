@@ -1,6 +1,6 @@
 #include "cursorsource.h"
 #include "herocontroller.h"
-#include "spriteitem.h"
+#include "scenetestsetup.h"
 
 #include <QQmlContext>
 #include <QQmlEngine>
@@ -44,33 +44,22 @@ private:
 // Gives every test file a real hero controller that does not sample the desktop (the tests raise
 // its signals and set its properties themselves) and the two values of the application controller
 // that the hero reads.
-class Setup : public QObject
+class Setup : public QObject, public SceneTestSetup
 {
     Q_OBJECT
-
-public:
-    Setup()
-    {
-        qml_register_types_Zorbulon();
-        // Hero settings are persisted as they change: keep them away from other tests' stores.
-        qputenv("XDG_CONFIG_HOME", _config.path().toLocal8Bit());
-    }
 
 public slots:
     void qmlEngineAvailable(QQmlEngine *engine)
     {
         auto *heroController = new HeroController(HeroController::Sampling::Manual, engine);
-        auto *appController = new QQmlPropertyMap(engine);
-        appController->insert(QStringLiteral("jodText"), QString());
-        appController->insert(QStringLiteral("mainScreenHeight"), 1000);
+        auto *appController =
+            appControllerStandIn(engine, {{QStringLiteral("jodText"), QString()},
+                                          {QStringLiteral("mainScreenHeight"), 1000}});
         engine->rootContext()->setContextProperty(QStringLiteral("heroController"), heroController);
         engine->rootContext()->setContextProperty(QStringLiteral("appController"), appController);
         engine->rootContext()->setContextProperty(QStringLiteral("sampler"),
                                                   new Sampler(heroController, engine));
     }
-
-private:
-    QTemporaryDir _config;
 };
 
 QUICK_TEST_MAIN_WITH_SETUP(hero, Setup)

@@ -1,7 +1,7 @@
 #include "gamecontroller.h"
 #include "herocontroller.h"
 #include "keysink.h"
-#include "spriteitem.h"
+#include "scenetestsetup.h"
 
 #include <QQmlContext>
 #include <QQmlEngine>
@@ -84,29 +84,24 @@ public:
 // Gives every test file the real hero and game controllers on a private settings store, emptied
 // before each file's controllers load it; the application controller's day's content and desktop
 // switches as plain values; and the helpers above.
-class Setup : public QObject
+class Setup : public QObject, public SceneTestSetup
 {
     Q_OBJECT
-
-public:
-    Setup()
-    {
-        qml_register_types_Zorbulon();
-        qputenv("XDG_CONFIG_HOME", _config.path().toLocal8Bit());
-    }
 
 public slots:
     void qmlEngineAvailable(QQmlEngine *engine)
     {
         QSettings(QStringLiteral("Quenwick"), QStringLiteral("Zorbulon")).clear();
         auto *heroController = new HeroController(HeroController::Sampling::Manual, engine);
-        auto *appController = new QQmlPropertyMap(engine);
-        for (const char *name : {"jodText", "qodText", "qodAuthor", "contentError"})
-            appController->insert(QLatin1String(name), QString());
-        appController->insert(QStringLiteral("mainScreenWidth"), 1280);
-        appController->insert(QStringLiteral("mainScreenHeight"), 1000);
-        appController->insert(QStringLiteral("startWithDesktop"), false);
-        appController->insert(QStringLiteral("hideOverFullScreen"), true);
+        auto *appController =
+            appControllerStandIn(engine, {{QStringLiteral("jodText"), QString()},
+                                          {QStringLiteral("qodText"), QString()},
+                                          {QStringLiteral("qodAuthor"), QString()},
+                                          {QStringLiteral("contentError"), QString()},
+                                          {QStringLiteral("mainScreenWidth"), 1280},
+                                          {QStringLiteral("mainScreenHeight"), 1000},
+                                          {QStringLiteral("startWithDesktop"), false},
+                                          {QStringLiteral("hideOverFullScreen"), true}});
         QQmlContext *context = engine->rootContext();
         context->setContextProperty(QStringLiteral("heroController"), heroController);
         context->setContextProperty(QStringLiteral("gameController"), new GameController(engine));
@@ -114,9 +109,6 @@ public slots:
         context->setContextProperty(QStringLiteral("keyboard"), new Keyboard);
         context->setContextProperty(QStringLiteral("store"), new Store);
     }
-
-private:
-    QTemporaryDir _config;
 };
 
 QUICK_TEST_MAIN_WITH_SETUP(windows, Setup)
