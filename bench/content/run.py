@@ -15,6 +15,8 @@ import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 SOURCE = os.path.dirname(os.path.dirname(HERE))
+sys.path.insert(0, os.path.join(SOURCE, "tests", "e2e"))
+from xharness import terminate  # noqa: E402  (the harness's one way to stop a process)
 TOKEN = "7a1c52e0-4b9d-4f36-9e02-3d8c61f0a5b4"
 
 
@@ -33,15 +35,6 @@ def start_server(binary):
     proc.kill()
     log.seek(0)
     sys.exit("zorbulon-content did not start:\n" + log.read().decode(errors="replace"))
-
-
-def stop(proc):
-    proc.terminate()
-    try:
-        proc.wait(timeout=10)
-    except subprocess.TimeoutExpired:
-        proc.kill()
-        proc.wait()
 
 
 def main():
@@ -78,7 +71,7 @@ def main():
                 "  non-2xx %s" % non2xx.group(1) if non2xx else "",
                 "  socket errors: " + errors.group(1) if errors else ""), flush=True)
     finally:
-        stop(proc)
+        terminate(proc)
     print("\nwrk, %d threads, %d connections, %d s per phase, on loopback; load: %s" % (
         opts.threads, opts.connections, opts.seconds,
         open("/proc/loadavg").read().split()[:3]))
