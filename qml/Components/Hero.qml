@@ -245,7 +245,9 @@ Item {
                 objectName: "jodText"
                 z: 5
                 x: quoteBubble.x + (parent.jokeShown ? 11.3 : 7) * root.k
-                y: quoteBubble.y + (parent.jokeShown ? 6 : 10) * root.k
+                // A joke sits in the middle of the oval (centre 14 units down), never above the
+                // first line's place: tilted, a top line would reach over the oval's edge.
+                y: quoteBubble.y + (parent.jokeShown ? Math.max(6 * root.k, 14 * root.k - height / 2) : 10 * root.k)
                 // A long joke wraps inside the bubble instead of running across the desktop.
                 width: quoteBubble.width - 2 * (x - quoteBubble.x)
                 wrapMode: Text.Wrap
