@@ -2,6 +2,7 @@
 
 #include "contentprotocol.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QFile>
 #include <QHttpServer>
@@ -9,6 +10,7 @@
 #include <QHttpServerResponse>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLoggingCategory>
 #include <QMetaEnum>
 #include <QTcpServer>
 
@@ -29,6 +31,33 @@ QJsonObject pickFor(const QJsonArray &list, const QDate &day)
     // Consecutive days take consecutive entries, so a list of n entries repeats after n days.
     const qint64 index = day.toJulianDay() % list.size();
     return list.at(int(index)).toObject();
+}
+
+QLoggingCategory::CategoryFilter filterBeforeServer = nullptr;
+
+// Keeps the TLS layer's "no backend" warnings out of the log while the server is made.
+void quietTls(QLoggingCategory *category)
+{
+    if (filterBeforeServer)
+        filterBeforeServer(category);
+    if (qstrcmp(category->categoryName(), "qt.network.ssl") == 0)
+        category->setEnabled(QtWarningMsg, false);
+}
+
+// Qt's HTTP server sets up a TLS configuration when it is made, which loads the OpenSSL backend
+// and libraries (4-5 MB resident) although this server speaks plain HTTP. Made while no plugin
+// folder is listed, it finds no TLS backend; the folders are back at once, and Qt looks for a
+// backend again on the first real TLS use, so HTTPS elsewhere in the process still works.
+std::unique_ptr<QHttpServer> makeHttpServer()
+{
+    const QStringList pluginFolders = QCoreApplication::libraryPaths();
+    filterBeforeServer = QLoggingCategory::installFilter(quietTls);
+    QCoreApplication::setLibraryPaths({});
+    auto server = std::make_unique<QHttpServer>();
+    QCoreApplication::setLibraryPaths(pluginFolders);
+    QLoggingCategory::installFilter(filterBeforeServer);
+    filterBeforeServer = nullptr;
+    return server;
 }
 
 } // namespace
@@ -130,7 +159,7 @@ bool ContentServer::start()
         return true;
     if (!loadLists())
         return false;
-    _server = std::make_unique<QHttpServer>();
+    _server = makeHttpServer();
     registerRoutes();
     _server->setMissingHandler(
         [this](const QHttpServerRequest &request, QHttpServerResponder &&responder) {

@@ -7,7 +7,10 @@
 #include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QRegularExpression>
 #include <QSignalSpy>
+#include <QSslCertificate>
+#include <QSslSocket>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimeZone>
@@ -22,6 +25,13 @@ struct Reply
     QByteArray body;
     QHash<QByteArray, QByteArray> headers; // names in lower case
 };
+
+// Whether a shared library whose name contains `name` is mapped into this process.
+bool libraryLoaded(const char *name)
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains(name);
+}
 
 QDateTime utc(const char *iso)
 {
@@ -75,6 +85,26 @@ class TestContentServer : public QObject
     }
 
 private slots:
+    // First of the cases: no server or TLS use may come before it in this process.
+    void servesPlainHttpWithoutLoadingTlsWhichStillWorksAfterwards()
+    {
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("TLS")));
+        QVERIFY(!libraryLoaded("libqopensslbackend"));
+        ContentServer server(options());
+        QVERIFY2(server.start(), qPrintable(server.errorString()));
+        _now = utc("2026-03-01T08:00:00");
+        QCOMPARE(daily(server, ContentProtocol::jokesPath).status, 200);
+        QVERIFY(!libraryLoaded("libqopensslbackend"));
+        QVERIFY(!libraryLoaded("libssl.so"));
+
+        // TLS is found on its first use after all.
+        QVERIFY(QSslSocket::supportsSsl());
+        QCOMPARE(QSslSocket::activeBackend(), QStringLiteral("openssl"));
+        QVERIFY(libraryLoaded("libqopensslbackend"));
+        QVERIFY(!QSslCertificate::fromPath(QStringLiteral("/etc/ssl/certs/ca-certificates.crt"))
+                     .isEmpty());
+    }
+
     void servesTheDaysPickAllDayAndANewOneTomorrow_data()
     {
         QTest::addColumn<QByteArray>("path");
