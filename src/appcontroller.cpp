@@ -7,7 +7,9 @@
 #include "herocontroller.h"
 #include "jodapi.h"
 #include "platform/x11desktop.h"
+#include "platform/x11spritesurface.h"
 #include "qodapi.h"
+#include "spriteitem.h"
 #include "updateregistry.h"
 
 #include <QGuiApplication>
@@ -113,7 +115,10 @@ void AppController::downloadFinished(const QString &url, const QString &filepath
         qInfo().noquote() << "Updater: the update is ready at" << filepath;
 }
 
-AppController::~AppController() = default;
+AppController::~AppController()
+{
+    SpriteItem::setSurfaceFactory({});
+}
 
 // With no configured address the application serves its own content on loopback, so the bubble
 // speaks on a machine without network.
@@ -165,6 +170,16 @@ void AppController::initializeQmlContext(QQmlApplicationEngine *engine)
     if (!engine)
         return;
     _engine = engine;
+    // On X11 the sprites show in small windows of their own, kept just under the overlay, so
+    // that a moving hero repaints nothing in this process.
+    if (QGuiApplication::platformName() == QLatin1String("xcb") && _desktop->connected()) {
+        SpriteItem::setSurfaceFactory([this]() -> SpriteSurface * {
+            X11SpriteSurface *surface = X11SpriteSurface::create();
+            if (surface)
+                _desktop->keepUnderOverlay(surface->window());
+            return surface;
+        });
+    }
     // The overlay is the scene's root window: keep it above windows raised after it.
     connect(engine, &QQmlApplicationEngine::objectCreated, this, [this](QObject *object) {
         if (auto *window = qobject_cast<QQuickWindow *>(object))

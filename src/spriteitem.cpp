@@ -1,5 +1,6 @@
 #include "spriteitem.h"
 
+#include <QAbstractEventDispatcher>
 #include <QImageReader>
 #include <QQmlContext>
 #include <QQmlFile>
@@ -10,8 +11,9 @@
 
 namespace {
 
-// Animations other than the one shown stay decoded up to this many bytes.
-const qint64 CacheBudgetBytes = 4 * 1024 * 1024;
+// Animations other than the one shown stay decoded up to this many bytes: enough for all of a
+// hero's animations at the usual sizes, so that a cursor going round does not decode again.
+const qint64 CacheBudgetBytes = 8 * 1024 * 1024;
 // No animation frame shows shorter than one cursor sample.
 const int ShortestFrameMs = 20;
 
@@ -34,24 +36,49 @@ QHash<QString, QSize> &naturalSizes()
     return sizes;
 }
 
+SpriteSurface::Factory &surfaceFactory()
+{
+    static SpriteSurface::Factory factory;
+    return factory;
+}
+
 } // namespace
+
+void SpriteItem::setSurfaceFactory(SpriteSurface::Factory factory)
+{
+    surfaceFactory() = std::move(factory);
+}
 
 SpriteItem::SpriteItem(QQuickItem *parent) : QQuickItem(parent)
 {
-    setFlag(ItemHasContents);
+    m_onSurface = bool(surfaceFactory());
+    if (!m_onSurface)
+        setFlag(ItemHasContents);
     m_frameTimer.setSingleShot(true);
     connect(&m_frameTimer, &QTimer::timeout, this, &SpriteItem::nextFrame);
+    m_surfaceTimer.setSingleShot(true);
+    m_surfaceTimer.setInterval(0);
+    connect(&m_surfaceTimer, &QTimer::timeout, this, [this] {
+        if (!m_sceneParent)
+            leaveScene();
+        else
+            updatePolish();
+    });
+    // Where it stands, turned and faded, is all a surface needs to hear.
+    connect(this, &QQuickItem::rotationChanged, this, &SpriteItem::updateSurface);
+    connect(this, &QQuickItem::opacityChanged, this, &SpriteItem::updateSurface);
 }
 
 SpriteItem::~SpriteItem()
 {
-    qDeleteAll(m_cache);
+    m_animation = nullptr;
+    for (Animation *animation : std::as_const(m_cache))
+        release(animation);
 }
 
 QSize SpriteItem::frameSize() const
 {
-    return m_animation && !m_animation->frames.isEmpty() ? m_animation->frames.first().size()
-                                                         : QSize();
+    return m_animation ? m_animation->size : QSize();
 }
 
 QString SpriteItem::localFile() const
@@ -142,6 +169,7 @@ void SpriteItem::setCurrentFrame(int frame)
     m_frameDirty = true;
     emit currentFrameChanged();
     update();
+    updateSurface();
     scheduleNextFrame();
 }
 
@@ -154,7 +182,8 @@ int SpriteItem::frameDelay(int frame) const
 
 QSize SpriteItem::targetSize() const
 {
-    const qreal ratio = window() ? window()->effectiveDevicePixelRatio() : 1.0;
+    const QQuickWindow *shownIn = sceneWindow();
+    const qreal ratio = shownIn ? shownIn->effectiveDevicePixelRatio() : 1.0;
     return QSize(qRound(width() * ratio), qRound(height() * ratio));
 }
 
@@ -162,19 +191,35 @@ QSize SpriteItem::targetSize() const
 // not fully transparent, and active.
 void SpriteItem::updateShowing()
 {
-    bool showing = m_active && isVisible() && window() && window()->isVisible();
-    for (QQuickItem *item = parentItem(); showing && item; item = item->parentItem())
+    const QQuickWindow *shownIn = sceneWindow();
+    bool showing = m_active && isVisible() && shownIn && shownIn->isVisible();
+    if (m_sceneParent)
+        showing = showing && m_sceneParent->isVisible();
+    for (QQuickItem *item = sceneParent(); showing && item; item = item->parentItem())
         showing = item->opacity() > 0;
-    if (m_showing == showing)
+    if (m_showing == showing) {
+        updateSurface();
         return;
+    }
     m_showing = showing;
     emit showingChanged();
     if (showing) {
+        if (m_onSurface && !m_surface) {
+            m_surface.reset(surfaceFactory()());
+            if (!m_surface) {
+                // The desktop offers none after all: draw in the scene.
+                m_onSurface = false;
+                setFlag(ItemHasContents);
+            }
+        }
+        if (m_surface && !m_sceneParent)
+            m_surfaceTimer.start(); // leaves the scene once this change is over
         requestFrames();
     } else {
         dropFrames();
         update();
     }
+    updateSurface();
 }
 
 void SpriteItem::watchAncestors()
@@ -182,7 +227,10 @@ void SpriteItem::watchAncestors()
     for (const QMetaObject::Connection &c : std::as_const(m_ancestorConnections))
         disconnect(c);
     m_ancestorConnections.clear();
-    for (QQuickItem *item = parentItem(); item; item = item->parentItem()) {
+    if (m_sceneParent)
+        m_ancestorConnections << connect(m_sceneParent, &QQuickItem::visibleChanged, this,
+                                         &SpriteItem::updateShowing);
+    for (QQuickItem *item = sceneParent(); item; item = item->parentItem()) {
         m_ancestorConnections << connect(item, &QQuickItem::opacityChanged, this,
                                          &SpriteItem::updateShowing);
         // Reparenting further up changes the chain.
@@ -192,16 +240,43 @@ void SpriteItem::watchAncestors()
     updateShowing();
 }
 
+void SpriteItem::watchWindow(QQuickWindow *shownIn)
+{
+    for (const QMetaObject::Connection &c : std::as_const(m_windowConnections))
+        disconnect(c);
+    m_windowConnections.clear();
+    if (!shownIn)
+        return;
+    m_windowConnections << connect(shownIn, &QWindow::visibleChanged, this,
+                                   &SpriteItem::updateShowing);
+    m_windowConnections << connect(shownIn, &QWindow::xChanged, this, &SpriteItem::updateSurface);
+    m_windowConnections << connect(shownIn, &QWindow::yChanged, this, &SpriteItem::updateSurface);
+}
+
+// On a surface, the item leaves its scene: a scene item that moves makes its window draw a
+// frame, even with nothing of it to draw. It keeps its place in the object tree, and its old
+// parent stands in for the scene: its window, visibility, opacity and coordinates.
+void SpriteItem::leaveScene()
+{
+    if (m_sceneParent || !m_surface || !parentItem())
+        return;
+    m_sceneParent = parentItem();
+    QQuickWindow *shownIn = window();
+    setParentItem(nullptr);
+    watchWindow(shownIn);
+    watchAncestors();
+    requestFrames();
+}
+
 void SpriteItem::itemChange(ItemChange change, const ItemChangeData &value)
 {
     switch (change) {
     case ItemSceneChange:
-        disconnect(m_windowConnection);
-        if (value.window)
-            m_windowConnection =
-                connect(value.window, &QWindow::visibleChanged, this, &SpriteItem::updateShowing);
         QQuickItem::itemChange(change, value);
-        updateShowing();
+        if (!m_sceneParent) {
+            watchWindow(value.window);
+            updateShowing();
+        }
         return;
     case ItemParentHasChanged:
         QQuickItem::itemChange(change, value);
@@ -225,13 +300,20 @@ void SpriteItem::geometryChange(const QRectF &newGeometry, const QRectF &oldGeom
         requestFrames();
         update();
     }
+    updateSurface();
 }
 
 // Frames are decoded in the polish step before the next frame is drawn, once the source and the
 // size it brings along have both settled.
 void SpriteItem::requestFrames()
 {
-    if (m_showing && m_status == Ready)
+    if (!m_showing || m_status != Ready)
+        return;
+    // Out of the scene there is no polish step: the frames are decoded at the next turn of the
+    // event loop instead.
+    if (m_sceneParent)
+        m_surfaceTimer.start();
+    else
         polish();
 }
 
@@ -247,7 +329,8 @@ void SpriteItem::updatePolish()
     if (size != m_cacheSize) {
         // Another size: every decoded animation is the wrong size now.
         useAnimation(nullptr);
-        qDeleteAll(m_cache);
+        for (Animation *stale : std::as_const(m_cache))
+            release(stale);
         m_cache.clear();
         m_cacheSize = size;
     }
@@ -257,6 +340,12 @@ void SpriteItem::updatePolish()
         animation = decode(file, size);
         if (!animation)
             return;
+        if (m_surface) {
+            // The server keeps the frames from now on.
+            animation->surfaceId = m_surface->addFrames(animation->frames);
+            if (animation->surfaceId)
+                animation->frames.clear();
+        }
         m_cache.insert(file, animation);
     }
     if (animation != m_animation)
@@ -275,6 +364,7 @@ SpriteItem::Animation *SpriteItem::decode(const QString &file, const QSize &size
             frame = frame.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         frame.convertTo(QImage::Format_ARGB32_Premultiplied);
         animation->bytes += frame.sizeInBytes();
+        animation->size = frame.size();
         animation->frames << frame;
         animation->delays << qMax(ShortestFrameMs, reader.nextImageDelay());
         if (!reader.supportsAnimation())
@@ -311,6 +401,7 @@ void SpriteItem::useAnimation(Animation *animation)
         emit currentFrameChanged();
     }
     update();
+    updateSurface();
     scheduleNextFrame();
 }
 
@@ -331,16 +422,58 @@ void SpriteItem::trimCache()
         }
         Animation *dropped = m_cache.take(oldest);
         total -= dropped->bytes;
-        delete dropped;
+        release(dropped);
     }
 }
 
 void SpriteItem::dropFrames()
 {
     useAnimation(nullptr);
-    qDeleteAll(m_cache);
+    for (Animation *animation : std::as_const(m_cache))
+        release(animation);
     m_cache.clear();
     m_cacheSize = QSize();
+}
+
+void SpriteItem::release(Animation *animation)
+{
+    if (animation->surfaceId && m_surface)
+        m_surface->removeFrames(animation->surfaceId);
+    delete animation;
+}
+
+// Tells the surface the frame on show and where the item stands on the desktop: its top-left
+// corner before turning, in device pixels.
+void SpriteItem::updateSurface()
+{
+    if (!m_surface || m_surfaceDirty)
+        return;
+    // Told once per turn of the event loop, however many of place, turn and frame changed.
+    m_surfaceDirty = true;
+    if (!m_surfaceFlush)
+        m_surfaceFlush = connect(QAbstractEventDispatcher::instance(),
+                                 &QAbstractEventDispatcher::aboutToBlock, this,
+                                 &SpriteItem::flushSurface);
+}
+
+void SpriteItem::flushSurface()
+{
+    if (!m_surface || !m_surfaceDirty)
+        return;
+    m_surfaceDirty = false;
+    QQuickWindow *shownIn = sceneWindow();
+    if (!m_showing || !m_animation || !m_animation->surfaceId || !shownIn) {
+        m_surface->hide();
+        return;
+    }
+    QQuickItem *parent = sceneParent();
+    const QPointF inScene = parent ? parent->mapToScene(position()) : position();
+    qreal opacity = this->opacity();
+    for (QQuickItem *item = parent; item; item = item->parentItem())
+        opacity *= item->opacity();
+    const qreal ratio = shownIn->devicePixelRatio();
+    m_surface->show(m_animation->surfaceId, m_currentFrame,
+                    (inScene + QPointF(shownIn->position())) * ratio, rotation(), opacity);
 }
 
 void SpriteItem::scheduleNextFrame()
@@ -361,14 +494,16 @@ void SpriteItem::nextFrame()
     m_frameDirty = true;
     emit currentFrameChanged();
     update();
+    updateSurface();
     scheduleNextFrame();
 }
 
 QSGNode *SpriteItem::updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *)
 {
     auto *node = static_cast<FrameNode *>(oldNode);
-    const QImage *frame =
-        m_showing && m_animation ? &m_animation->frames.at(m_currentFrame) : nullptr;
+    const QImage *frame = m_showing && m_animation && !m_animation->frames.isEmpty()
+                              ? &m_animation->frames.at(m_currentFrame)
+                              : nullptr;
     if (!frame || width() <= 0 || height() <= 0) {
         delete node;
         return nullptr;

@@ -102,7 +102,32 @@ void X11Desktop::keepAbove(quintptr window)
         return;
     _overlay = window;
     selectRootInput();
+    for (const unsigned long under : std::as_const(_underOverlay))
+        stackUnderOverlay(under);
     XFlush(_display);
+}
+
+void X11Desktop::keepUnderOverlay(quintptr window)
+{
+    if (!_display || !window)
+        return;
+    _underOverlay << window;
+    // A window is made on top of the others, and mapping it does not restack it.
+    if (!stackUnderOverlay(window))
+        _raiseTimer.start();
+}
+
+// The window may be another connection's and not known to the server yet, or gone already.
+bool X11Desktop::stackUnderOverlay(unsigned long window)
+{
+    if (!_overlay)
+        return true;
+    return onForeignWindow(_display, [&] {
+        XWindowChanges changes = {};
+        changes.sibling = _overlay;
+        changes.stack_mode = Below;
+        XConfigureWindow(_display, window, CWSibling | CWStackMode, &changes);
+    });
 }
 
 void X11Desktop::selectRootInput()
@@ -198,6 +223,8 @@ void X11Desktop::processEvents()
             // Menus and tooltips (override-redirect) may lie above the hero; new windows not.
             if (event.xmap.window != _overlay && !event.xmap.override_redirect)
                 _raiseTimer.start();
+        } else if (event.type == DestroyNotify) {
+            _underOverlay.removeAll(event.xdestroywindow.window);
         } else if (event.type == ConfigureNotify && _overlay) {
             if (event.xconfigure.window != _overlay && event.xconfigure.above == _overlay
                 && !event.xconfigure.override_redirect)
@@ -227,5 +254,7 @@ void X11Desktop::raiseOverlay()
     if (!_display || !_overlay)
         return;
     XRaiseWindow(_display, _overlay);
+    for (const unsigned long window : std::as_const(_underOverlay))
+        stackUnderOverlay(window);
     XFlush(_display);
 }

@@ -32,6 +32,9 @@ public:
 
     // Raise `window` again whenever another top-level window is mapped or restacked above it.
     void keepAbove(quintptr window);
+    // Keep `window` directly under the window kept above (whose pictures lie over it), and so
+    // above the others too; forgotten once it is destroyed.
+    void keepUnderOverlay(quintptr window);
 
 signals:
     void compositorRunningChanged(bool running);
@@ -47,6 +50,7 @@ private:
     void updateFullScreen();
     void setScreenSaverActive(bool active);
     void raiseOverlay();
+    bool stackUnderOverlay(unsigned long window);
 
     struct _XDisplay *_display = nullptr;
     QSocketNotifier *_notifier = nullptr;
@@ -58,6 +62,7 @@ private:
     unsigned long _fullScreenAtom = 0;
     unsigned long _activeWindow = 0;
     unsigned long _overlay = 0;
+    QList<unsigned long> _underOverlay;
     int _fixesEventBase = 0;
     int _saverEventBase = -1;
     bool _compositorRunning = true;

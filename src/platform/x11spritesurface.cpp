@@ -1,0 +1,341 @@
+#include "x11spritesurface.h"
+
+#include <QDebug>
+#include <QGuiApplication>
+#include <QtMath>
+
+#include <xcb/render.h>
+#include <xcb/shape.h>
+#include <xcb/xcb.h>
+#include <xcb/xproto.h>
+
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+// What every surface on the connection shares, found once.
+struct ServerFormats
+{
+    bool usable = false;
+    xcb_visualid_t visual = 0;
+    xcb_colormap_t colormap = 0;
+    xcb_render_pictformat_t argb32 = 0;
+    xcb_window_t root = 0;
+};
+
+const ServerFormats &serverFormats(xcb_connection_t *c)
+{
+    static ServerFormats formats;
+    static bool looked = false;
+    if (looked)
+        return formats;
+    looked = true;
+
+    const xcb_query_extension_reply_t *render = xcb_get_extension_data(c, &xcb_render_id);
+    if (!render || !render->present) {
+        qWarning() << "X11SpriteSurface: the X server lacks XRender; sprites draw in the overlay";
+        return formats;
+    }
+    xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    formats.root = screen->root;
+    for (auto depths = xcb_screen_allowed_depths_iterator(screen); depths.rem && !formats.visual;
+         xcb_depth_next(&depths)) {
+        if (depths.data->depth != 32)
+            continue;
+        for (auto visuals = xcb_depth_visuals_iterator(depths.data); visuals.rem;
+             xcb_visualtype_next(&visuals)) {
+            if (visuals.data->_class == XCB_VISUAL_CLASS_TRUE_COLOR) {
+                formats.visual = visuals.data->visual_id;
+                break;
+            }
+        }
+    }
+    xcb_render_query_pict_formats_reply_t *reply =
+        xcb_render_query_pict_formats_reply(c, xcb_render_query_pict_formats(c), nullptr);
+    if (reply) {
+        for (auto f = xcb_render_query_pict_formats_formats_iterator(reply); f.rem;
+             xcb_render_pictforminfo_next(&f)) {
+            const xcb_render_directformat_t &d = f.data->direct;
+            if (f.data->type == XCB_RENDER_PICT_TYPE_DIRECT && f.data->depth == 32
+                && d.alpha_mask == 0xff && d.alpha_shift == 24 && d.red_mask == 0xff
+                && d.red_shift == 16 && d.green_shift == 8 && d.blue_shift == 0) {
+                formats.argb32 = f.data->id;
+                break;
+            }
+        }
+        free(reply);
+    }
+    // Frames are uploaded as they lie in memory: premultiplied ARGB, least significant byte
+    // first.
+    const bool byteOrder = xcb_get_setup(c)->image_byte_order == XCB_IMAGE_ORDER_LSB_FIRST;
+    if (!formats.visual || !formats.argb32 || !byteOrder) {
+        qWarning() << "X11SpriteSurface: no 32-bit ARGB visual; sprites draw in the overlay";
+        return formats;
+    }
+    formats.colormap = xcb_generate_id(c);
+    xcb_create_colormap(c, XCB_COLORMAP_ALLOC_NONE, formats.colormap, formats.root,
+                        formats.visual);
+    formats.usable = true;
+    return formats;
+}
+
+xcb_render_fixed_t fixed(double value)
+{
+    return xcb_render_fixed_t(std::lround(value * 65536));
+}
+
+void setName(xcb_connection_t *c, xcb_window_t window)
+{
+    static const char name[] = "Zorbulon hero";
+    static const char windowClass[] = "zorbulon\0Zorbulon";
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8,
+                        sizeof(name) - 1, name);
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8,
+                        sizeof(windowClass), windowClass);
+}
+
+} // namespace
+
+X11SpriteSurface *X11SpriteSurface::create()
+{
+    auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    xcb_connection_t *c = x11 ? x11->connection() : nullptr;
+    if (!c)
+        return nullptr;
+    const ServerFormats &formats = serverFormats(c);
+    if (!formats.usable)
+        return nullptr;
+
+    const xcb_window_t window = xcb_generate_id(c);
+    // In the order of their mask bits.
+    const uint32_t values[] = {0, 0, 1, formats.colormap};
+    xcb_create_window(c, 32, window, formats.root, 0, 0, 1, 1, 0,
+                      XCB_WINDOW_CLASS_INPUT_OUTPUT, formats.visual,
+                      XCB_CW_BACK_PIXEL | XCB_CW_BORDER_PIXEL | XCB_CW_OVERRIDE_REDIRECT
+                          | XCB_CW_COLORMAP,
+                      values);
+    setName(c, window);
+    // Clicks pass through to whatever lies below, as through the overlay.
+    const xcb_query_extension_reply_t *shape = xcb_get_extension_data(c, &xcb_shape_id);
+    if (shape && shape->present)
+        xcb_shape_rectangles(c, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_INPUT,
+                             XCB_CLIP_ORDERING_UNSORTED, window, 0, 0, 0, nullptr);
+    else
+        qWarning() << "X11SpriteSurface: no SHAPE extension; the hero catches clicks";
+    xcb_flush(c);
+    return new X11SpriteSurface(c, window);
+}
+
+X11SpriteSurface::X11SpriteSurface(xcb_connection_t *connection, uint32_t window)
+    : _connection(connection), _window(window)
+{}
+
+X11SpriteSurface::~X11SpriteSurface()
+{
+    for (auto it = _frames.cbegin(); it != _frames.cend(); ++it) {
+        for (const uint32_t picture : it->pictures)
+            xcb_render_free_picture(_connection, picture);
+        for (const uint32_t pixmap : it->pixmaps)
+            xcb_free_pixmap(_connection, pixmap);
+    }
+    if (_scratchPicture)
+        xcb_render_free_picture(_connection, _scratchPicture);
+    if (_scratch)
+        xcb_free_pixmap(_connection, _scratch);
+    if (_fade)
+        xcb_render_free_picture(_connection, _fade);
+    if (_gc)
+        xcb_free_gc(_connection, _gc);
+    xcb_destroy_window(_connection, _window);
+    xcb_flush(_connection);
+}
+
+int X11SpriteSurface::addFrames(const QList<QImage> &images)
+{
+    if (images.isEmpty())
+        return 0;
+    const ServerFormats &formats = serverFormats(_connection);
+    Frames frames;
+    frames.size = images.first().size();
+    // Large frames go up in bands that fit one request.
+    const uint32_t maxRequest = xcb_get_maximum_request_length(_connection) * 4;
+    for (const QImage &original : images) {
+        const QImage image = original.format() == QImage::Format_ARGB32_Premultiplied
+                                 ? original
+                                 : original.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        if (image.size() != frames.size)
+            return 0;
+        const xcb_pixmap_t pixmap = xcb_generate_id(_connection);
+        xcb_create_pixmap(_connection, 32, pixmap, _window, frames.size.width(),
+                          frames.size.height());
+        if (!_gc) {
+            _gc = xcb_generate_id(_connection);
+            xcb_create_gc(_connection, _gc, pixmap, 0, nullptr);
+        }
+        const int stride = frames.size.width() * 4;
+        const int bandRows = qMax(1, int((maxRequest - 64) / uint32_t(stride)));
+        for (int top = 0; top < frames.size.height(); top += bandRows) {
+            const int rows = qMin(bandRows, frames.size.height() - top);
+            // Rows of the picture are contiguous only without padding: copy row by row if not.
+            QByteArray band;
+            const uchar *data = image.constScanLine(top);
+            if (image.bytesPerLine() != stride) {
+                band.resize(stride * rows);
+                for (int r = 0; r < rows; ++r)
+                    std::memcpy(band.data() + r * stride, image.constScanLine(top + r), stride);
+                data = reinterpret_cast<const uchar *>(band.constData());
+            }
+            xcb_put_image(_connection, XCB_IMAGE_FORMAT_Z_PIXMAP, pixmap, _gc,
+                          frames.size.width(), rows, 0, top, 0, 32, stride * rows, data);
+        }
+        const xcb_render_picture_t picture = xcb_generate_id(_connection);
+        xcb_render_create_picture(_connection, picture, pixmap, formats.argb32, 0, nullptr);
+        static const char filter[] = "bilinear";
+        xcb_render_set_picture_filter(_connection, picture, sizeof(filter) - 1, filter, 0,
+                                      nullptr);
+        frames.pixmaps << pixmap;
+        frames.pictures << picture;
+    }
+    xcb_flush(_connection);
+    const int id = _nextId++;
+    _frames.insert(id, frames);
+    return id;
+}
+
+void X11SpriteSurface::removeFrames(int id)
+{
+    const Frames frames = _frames.take(id);
+    if (frames.pixmaps.isEmpty())
+        return;
+    if (id == _shownId) {
+        // The window's background may be one of them.
+        const uint32_t none = XCB_BACK_PIXMAP_NONE;
+        xcb_change_window_attributes(_connection, _window, XCB_CW_BACK_PIXMAP, &none);
+        _drawn = false;
+    }
+    for (const uint32_t picture : frames.pictures)
+        xcb_render_free_picture(_connection, picture);
+    for (const uint32_t pixmap : frames.pixmaps)
+        xcb_free_pixmap(_connection, pixmap);
+    xcb_flush(_connection);
+}
+
+void X11SpriteSurface::show(int id, int frame, QPointF topLeft, qreal rotation, qreal opacity)
+{
+    const auto found = _frames.constFind(id);
+    if (found == _frames.constEnd() || frame < 0 || frame >= found->pixmaps.size()) {
+        hide();
+        return;
+    }
+    const Frames &frames = *found;
+    const QSize size = frames.size;
+    rotation = std::remainder(rotation, 360.0);
+    const bool turned = std::abs(rotation) > 0.01;
+    QSize area = size;
+    if (turned) {
+        const qreal radians = qDegreesToRadians(rotation);
+        const qreal c = std::abs(std::cos(radians)), s = std::abs(std::sin(radians));
+        area = QSize(qCeil(size.width() * c + size.height() * s),
+                     qCeil(size.width() * s + size.height() * c));
+    }
+    // Turned about its centre, as in the scene.
+    const QPointF centre = topLeft + QPointF(size.width() / 2.0, size.height() / 2.0);
+    const QRect geometry(qRound(centre.x() - area.width() / 2.0),
+                         qRound(centre.y() - area.height() / 2.0), area.width(), area.height());
+
+    if (geometry != _geometry) {
+        uint16_t mask = 0;
+        uint32_t values[4];
+        int n = 0;
+        if (geometry.x() != _geometry.x() || !_geometry.isValid()) {
+            mask |= XCB_CONFIG_WINDOW_X;
+            values[n++] = uint32_t(geometry.x());
+        }
+        if (geometry.y() != _geometry.y() || !_geometry.isValid()) {
+            mask |= XCB_CONFIG_WINDOW_Y;
+            values[n++] = uint32_t(geometry.y());
+        }
+        if (geometry.size() != _geometry.size()) {
+            mask |= XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT;
+            values[n++] = uint32_t(area.width());
+            values[n++] = uint32_t(area.height());
+        }
+        xcb_configure_window(_connection, _window, mask, values);
+        _geometry = geometry;
+    }
+    if (!_drawn || id != _shownId || frame != _shownFrame || rotation != _shownRotation
+        || opacity != _shownOpacity) {
+        draw(frames, frame, area, turned ? rotation : 0, opacity);
+        _drawn = true;
+        _shownId = id;
+        _shownFrame = frame;
+        _shownRotation = rotation;
+        _shownOpacity = opacity;
+    }
+    if (!_mapped) {
+        xcb_map_window(_connection, _window);
+        _mapped = true;
+    }
+    xcb_flush(_connection);
+}
+
+// Sets the window's background to the frame, turned and faded on the server when asked, and
+// lets the server repaint the window with it.
+void X11SpriteSurface::draw(const Frames &frames, int frame, QSize area, qreal rotation,
+                            qreal opacity)
+{
+    uint32_t background = frames.pixmaps.at(frame);
+    if (rotation != 0 || opacity < 1) {
+        if (_scratchSize.width() < area.width() || _scratchSize.height() < area.height()) {
+            if (_scratchPicture)
+                xcb_render_free_picture(_connection, _scratchPicture);
+            if (_scratch)
+                xcb_free_pixmap(_connection, _scratch);
+            // Some room to spare, so that a turn does not make a new one at every step.
+            _scratchSize = area.expandedTo(_scratchSize) + QSize(16, 16);
+            _scratch = xcb_generate_id(_connection);
+            xcb_create_pixmap(_connection, 32, _scratch, _window, _scratchSize.width(),
+                              _scratchSize.height());
+            _scratchPicture = xcb_generate_id(_connection);
+            xcb_render_create_picture(_connection, _scratchPicture, _scratch,
+                                      serverFormats(_connection).argb32, 0, nullptr);
+        }
+        if (opacity < 1 && (!_fade || opacity != _fadeOpacity)) {
+            if (_fade)
+                xcb_render_free_picture(_connection, _fade);
+            _fade = xcb_generate_id(_connection);
+            const uint16_t alpha = uint16_t(qBound(0.0, opacity, 1.0) * 0xffff);
+            xcb_render_create_solid_fill(_connection, _fade, {0, 0, 0, alpha});
+            _fadeOpacity = opacity;
+        }
+        // The transform maps the window's pixels back to the frame's: turn back about the
+        // centres.
+        const qreal radians = qDegreesToRadians(rotation);
+        const qreal c = std::cos(radians), s = std::sin(radians);
+        const qreal cx = area.width() / 2.0, cy = area.height() / 2.0;
+        const qreal sx = frames.size.width() / 2.0, sy = frames.size.height() / 2.0;
+        const xcb_render_transform_t transform = {
+            fixed(c),  fixed(s), fixed(sx - (c * cx + s * cy)),
+            fixed(-s), fixed(c), fixed(sy - (-s * cx + c * cy)),
+            fixed(0),  fixed(0), fixed(1)};
+        const xcb_render_picture_t source = frames.pictures.at(frame);
+        xcb_render_set_picture_transform(_connection, source, transform);
+        // Src over the whole area: whatever the frame does not cover becomes transparent.
+        xcb_render_composite(_connection, XCB_RENDER_PICT_OP_SRC, source,
+                             opacity < 1 ? _fade : uint32_t(XCB_RENDER_PICTURE_NONE), _scratchPicture, 0,
+                             0, 0, 0, 0, 0, uint16_t(area.width()), uint16_t(area.height()));
+        background = _scratch;
+    }
+    xcb_change_window_attributes(_connection, _window, XCB_CW_BACK_PIXMAP, &background);
+    xcb_clear_area(_connection, 0, _window, 0, 0, 0, 0);
+}
+
+void X11SpriteSurface::hide()
+{
+    if (!_mapped)
+        return;
+    xcb_unmap_window(_connection, _window);
+    xcb_flush(_connection);
+    _mapped = false;
+}
