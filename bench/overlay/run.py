@@ -3,11 +3,13 @@
 oneko, the classic cursor-chasing cat, running in the same session as the reference.
 
 For each program it measures, over the same windows of time for the program and oneko:
-  - CPU share (utime + stime from /proc/<pid>/stat over wall time) with the cursor still and the
+  - CPU share (time on a CPU from /proc/<pid>/task/*/sched over wall time) with the cursor still and the
     hero awake at rest (its idle animation playing),
   - CPU share with the hero asleep,
-  - CPU share while xdotool moves the cursor about 50 times a second,
-  - the frames drawn per second while moving (a second start of the program with Qt's render
+  - CPU share while xdotool moves the cursor about 50 times a second (after one unmeasured
+    round, in which the pictures of the motion are decoded once per run),
+  - the frames drawn per second while moving, by the overlay's scene and by the hero's own
+    window (a second start of the program with Qt's render
     loop log, so that the logging costs nothing in the CPU phases),
   - CPU share at rest: the screen saver is on (as under a lock or a full-screen window, the
     overlay steps aside and the cursor sampling rests),
@@ -37,15 +39,23 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 SOURCE = os.path.dirname(os.path.dirname(HERE))
 sys.path.insert(0, os.path.join(SOURCE, "tests", "e2e"))
 
-TICKS = os.sysconf("SC_CLK_TCK")
 BUBBLE_GONE = 7.0  # seconds after start: the joke bubble is gone and the hero reacts
 
 
 def cpu_seconds(pid):
-    with open("/proc/%d/stat" % pid) as f:
-        fields = f.read().rsplit(")", 1)[1].split()
-    # Fields 14 and 15 of the line (utime, stime); the split starts at field 3.
-    return (int(fields[11]) + int(fields[12])) / TICKS
+    """The process's time on a CPU, summed over its threads from the scheduler's own account
+    (/proc/<pid>/task/<tid>/sched). utime and stime count 10 ms clock ticks, which a program that wakes briefly
+    a few times a second is charged for by chance."""
+    total = 0.0
+    for task in os.listdir("/proc/%d/task" % pid):
+        try:
+            with open("/proc/%d/task/%s/sched" % (pid, task)) as f:
+                for line in f:
+                    if line.startswith("se.sum_exec_runtime"):
+                        total += float(line.split(":")[1])  # milliseconds
+        except (FileNotFoundError, ProcessLookupError):
+            pass  # a thread that ended meanwhile
+    return total / 1000
 
 
 def status_kb(pid, key):
@@ -174,7 +184,9 @@ def measure(xs, binary, seconds, env=None, game=None):
     with Meter(pids) as asleep:
         time.sleep(seconds)
 
-    # xdotool's own sleeps set the pace; the rate actually reached is reported.
+    # One round first, which decodes the pictures the motion shows (once per run); then the
+    # measured rounds. xdotool's own sleeps set the pace; the rate actually reached is reported.
+    subprocess.run(circle_moves(150, 50), env=xs.env, check=True)
     moves = int(seconds * 50)
     with Meter(pids) as moving:
         subprocess.run(circle_moves(moves, 50), env=xs.env, check=True)
@@ -204,14 +216,18 @@ def frames_per_second(xs, binary, seconds, env=None):
     counted in its own log."""
     xs.xdotool("mousemove", 640, 400)
     app = xs.start_app(binary=binary, extra_env=dict(
-        env or {}, QT_LOGGING_RULES="qt.scenegraph.time.renderloop.debug=true"))
+        env or {}, QT_LOGGING_RULES="qt.scenegraph.time.renderloop.debug=true\n"
+        "zorbulon.sprite.frames.debug=true"))
     time.sleep(BUBBLE_GONE)
     nudge(xs)
     time.sleep(1.0)
 
+    # Frames of the overlay's scene and of the hero's own window.
     def frames():
-        return (app.output() + app.log()).count("Frame rendered")
+        text = app.output() + app.log()
+        return text.count("Frame rendered") + text.count("Sprite frame shown")
 
+    subprocess.run(circle_moves(150, 50), env=xs.env, check=True)
     before = frames()
     moves = int(seconds * 50)
     started = time.monotonic()

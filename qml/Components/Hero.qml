@@ -129,80 +129,15 @@ Item {
     }
 
     // The hero glides to where the logic puts it: linearly over the follow delay, and it turns
-    // over 30 ms (full turn) or 100 ms. Each step is taken at the next cursor sample, or every
-    // 20 ms once the samples stop, so that a moving cursor costs one frame per sample. A hero
-    // that is not shown jumps.
-    Timer {
+    // over 30 ms (full turn) or 100 ms, a step at each cursor sample. A hero that is not shown
+    // jumps.
+    Glide {
         id: glide
         objectName: "glide"
 
-        property bool moving: false
-        property bool turning: false
-        property real fromX: 0
-        property real fromY: 0
-        property real toX: 0
-        property real toY: 0
-        property double moveStart: 0
-        property int moveDuration: 0
-        property real fromRotation: 0
-        property real toRotation: 0
-        property double turnStart: 0
-        property int turnDuration: 0
-
-        function progress(start, duration, now) {
-            return duration > 0 ? Math.min(1, (now - start) / duration) : 1;
-        }
-
-        function step() {
-            const now = Date.now();
-            if (moving) {
-                const f = progress(moveStart, moveDuration, now);
-                hero.x = fromX + (toX - fromX) * f;
-                hero.y = fromY + (toY - fromY) * f;
-                moving = f < 1;
-            }
-            if (turning) {
-                const f = progress(turnStart, turnDuration, now);
-                hero.rotation = fromRotation + (toRotation - fromRotation) * f;
-                turning = f < 1;
-            }
-            if (moving || turning) {
-                if (!running)
-                    start();
-            } else {
-                stop();
-            }
-        }
-
-        function moveTo(x, y) {
-            step();
-            fromX = hero.x;
-            fromY = hero.y;
-            toX = x;
-            toY = y;
-            moveStart = Date.now();
-            moveDuration = root.shown ? heroController.posFollowDelay : 0;
-            moving = true;
-            step();
-            if (moving || turning)
-                restart();
-        }
-
-        function turnTo(angle) {
-            step();
-            fromRotation = hero.rotation;
-            toRotation = angle;
-            turnStart = Date.now();
-            turnDuration = root.shown ? (heroController.fullCursorTurn ? 30 : 100) : 0;
-            turning = true;
-            step();
-            if (moving || turning)
-                restart();
-        }
-
-        interval: 20
-        repeat: true
-        onTriggered: step()
+        target: hero
+        followDelay: root.shown ? heroController.posFollowDelay : 0
+        turnDuration: root.shown ? (heroController.fullCursorTurn ? 30 : 100) : 0
     }
 
     NumberAnimation {
@@ -347,7 +282,8 @@ Item {
         }
     }
 
-    Timer {
+    // Restarted at every sample while the cursor moves.
+    Countdown {
         id: movingTimer
         objectName: "movingTimer"
         interval: 400
@@ -359,7 +295,8 @@ Item {
         }
     }
 
-    Timer {
+    // Restarted at every sample while the cursor moves.
+    Countdown {
         id: boredTimer
         objectName: "boredTimer"
         interval: heroController.boredInterval
@@ -384,7 +321,9 @@ Item {
         objectName: "stillSample"
 
         // The position of the last sample raised: the controller's until the first arrives.
-        property var last: null
+        property bool sampled: false
+        property real lastX: 0
+        property real lastY: 0
 
         function follow() {
             if (controllerConnection.enabled)
@@ -393,8 +332,8 @@ Item {
 
         interval: 20
         onTriggered: {
-            if (last)
-                root.followCursor(last.x, last.y);
+            if (sampled)
+                root.followCursor(lastX, lastY);
             else
                 root.followCursor(heroController.mouseX, heroController.mouseY);
         }
@@ -416,7 +355,9 @@ Item {
         }
 
         function onMouseMoved(x, y) {
-            stillSample.last = Qt.point(x, y);
+            stillSample.lastX = x;
+            stillSample.lastY = y;
+            stillSample.sampled = true;
             root.followCursor(x, y);
         }
 

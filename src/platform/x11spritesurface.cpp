@@ -2,8 +2,10 @@
 
 #include <QDebug>
 #include <QGuiApplication>
+#include <QLoggingCategory>
 #include <QtMath>
 
+#include <X11/Xlib.h>
 #include <xcb/render.h>
 #include <xcb/shape.h>
 #include <xcb/xcb.h>
@@ -11,6 +13,10 @@
 
 #include <cmath>
 #include <cstring>
+
+// One line per frame the server is asked to show (a move, a new picture or both); off unless
+// switched on, for counting frames.
+Q_LOGGING_CATEGORY(lcSpriteFrames, "zorbulon.sprite.frames", QtInfoMsg)
 
 namespace {
 
@@ -22,7 +28,46 @@ struct ServerFormats
     xcb_colormap_t colormap = 0;
     xcb_render_pictformat_t argb32 = 0;
     xcb_window_t root = 0;
+    QSize rootSize;
 };
+
+// The sprites' own connection: Qt's has a reader thread, and every request from this thread
+// then hands the connection over and back (futex wake-ups at each cursor sample). Nothing is
+// read here but errors, which are drained after each flush.
+xcb_connection_t *spriteConnection()
+{
+    static xcb_connection_t *connection = nullptr;
+    static bool tried = false;
+    if (tried)
+        return connection;
+    tried = true;
+    auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    if (!x11 || !x11->display())
+        return nullptr;
+    // The display Qt uses, whatever -display or DISPLAY said.
+    xcb_connection_t *c = xcb_connect(DisplayString(x11->display()), nullptr);
+    if (xcb_connection_has_error(c)) {
+        qWarning() << "X11SpriteSurface: cannot connect to the X server; sprites draw in the"
+                      " overlay";
+        xcb_disconnect(c);
+        return nullptr;
+    }
+    connection = c;
+    return connection;
+}
+
+void flushAndDrain(xcb_connection_t *c)
+{
+    xcb_flush(c);
+    while (xcb_generic_event_t *event = xcb_poll_for_event(c)) {
+        if (event->response_type == 0) {
+            const auto *error = reinterpret_cast<xcb_generic_error_t *>(event);
+            qWarning() << "X11SpriteSurface: X error" << error->error_code << "on request"
+                       << error->major_code << error->minor_code;
+        }
+        free(event);
+    }
+}
 
 const ServerFormats &serverFormats(xcb_connection_t *c)
 {
@@ -39,6 +84,7 @@ const ServerFormats &serverFormats(xcb_connection_t *c)
     }
     xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
     formats.root = screen->root;
+    formats.rootSize = QSize(screen->width_in_pixels, screen->height_in_pixels);
     for (auto depths = xcb_screen_allowed_depths_iterator(screen); depths.rem && !formats.visual;
          xcb_depth_next(&depths)) {
         if (depths.data->depth != 32)
@@ -99,36 +145,48 @@ void setName(xcb_connection_t *c, xcb_window_t window)
 
 X11SpriteSurface *X11SpriteSurface::create()
 {
-    auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    xcb_connection_t *c = x11 ? x11->connection() : nullptr;
+    xcb_connection_t *c = spriteConnection();
     if (!c)
         return nullptr;
     const ServerFormats &formats = serverFormats(c);
     if (!formats.usable)
         return nullptr;
 
+    // The sprite moves inside a transparent top-level window as large as the screen: moving a
+    // child window concerns nobody else, where every move of a top-level window would be sent
+    // to each client that follows the stacking of the desktop (the compositor, the overlay's
+    // own watcher).
+    const xcb_window_t frame = xcb_generate_id(c);
     const xcb_window_t window = xcb_generate_id(c);
     // In the order of their mask bits.
     const uint32_t values[] = {0, 0, 1, formats.colormap};
-    xcb_create_window(c, 32, window, formats.root, 0, 0, 1, 1, 0,
-                      XCB_WINDOW_CLASS_INPUT_OUTPUT, formats.visual,
+    xcb_create_window(c, 32, frame, formats.root, 0, 0, uint16_t(formats.rootSize.width()),
+                      uint16_t(formats.rootSize.height()), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                      formats.visual,
                       XCB_CW_BACK_PIXEL | XCB_CW_BORDER_PIXEL | XCB_CW_OVERRIDE_REDIRECT
                           | XCB_CW_COLORMAP,
                       values);
-    setName(c, window);
+    const uint32_t childValues[] = {0, 0, formats.colormap};
+    xcb_create_window(c, 32, window, frame, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                      formats.visual,
+                      XCB_CW_BACK_PIXEL | XCB_CW_BORDER_PIXEL | XCB_CW_COLORMAP, childValues);
+    setName(c, frame);
     // Clicks pass through to whatever lies below, as through the overlay.
     const xcb_query_extension_reply_t *shape = xcb_get_extension_data(c, &xcb_shape_id);
-    if (shape && shape->present)
-        xcb_shape_rectangles(c, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_INPUT,
-                             XCB_CLIP_ORDERING_UNSORTED, window, 0, 0, 0, nullptr);
-    else
+    if (shape && shape->present) {
+        for (const xcb_window_t w : {frame, window})
+            xcb_shape_rectangles(c, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_INPUT,
+                                 XCB_CLIP_ORDERING_UNSORTED, w, 0, 0, 0, nullptr);
+    } else {
         qWarning() << "X11SpriteSurface: no SHAPE extension; the hero catches clicks";
-    xcb_flush(c);
-    return new X11SpriteSurface(c, window);
+    }
+    xcb_map_window(c, window);
+    flushAndDrain(c);
+    return new X11SpriteSurface(c, frame, window);
 }
 
-X11SpriteSurface::X11SpriteSurface(xcb_connection_t *connection, uint32_t window)
-    : _connection(connection), _window(window)
+X11SpriteSurface::X11SpriteSurface(xcb_connection_t *connection, uint32_t frame, uint32_t window)
+    : _connection(connection), _frame(frame), _window(window)
 {}
 
 X11SpriteSurface::~X11SpriteSurface()
@@ -147,8 +205,8 @@ X11SpriteSurface::~X11SpriteSurface()
         xcb_render_free_picture(_connection, _fade);
     if (_gc)
         xcb_free_gc(_connection, _gc);
-    xcb_destroy_window(_connection, _window);
-    xcb_flush(_connection);
+    xcb_destroy_window(_connection, _frame);
+    flushAndDrain(_connection);
 }
 
 int X11SpriteSurface::addFrames(const QList<QImage> &images)
@@ -197,7 +255,7 @@ int X11SpriteSurface::addFrames(const QList<QImage> &images)
         frames.pixmaps << pixmap;
         frames.pictures << picture;
     }
-    xcb_flush(_connection);
+    flushAndDrain(_connection);
     const int id = _nextId++;
     _frames.insert(id, frames);
     return id;
@@ -218,7 +276,7 @@ void X11SpriteSurface::removeFrames(int id)
         xcb_render_free_picture(_connection, picture);
     for (const uint32_t pixmap : frames.pixmaps)
         xcb_free_pixmap(_connection, pixmap);
-    xcb_flush(_connection);
+    flushAndDrain(_connection);
 }
 
 void X11SpriteSurface::show(int id, int frame, QPointF topLeft, qreal rotation, qreal opacity)
@@ -244,7 +302,8 @@ void X11SpriteSurface::show(int id, int frame, QPointF topLeft, qreal rotation, 
     const QRect geometry(qRound(centre.x() - area.width() / 2.0),
                          qRound(centre.y() - area.height() / 2.0), area.width(), area.height());
 
-    if (geometry != _geometry) {
+    const bool moved = geometry != _geometry;
+    if (moved) {
         uint16_t mask = 0;
         uint32_t values[4];
         int n = 0;
@@ -264,8 +323,11 @@ void X11SpriteSurface::show(int id, int frame, QPointF topLeft, qreal rotation, 
         xcb_configure_window(_connection, _window, mask, values);
         _geometry = geometry;
     }
-    if (!_drawn || id != _shownId || frame != _shownFrame || rotation != _shownRotation
-        || opacity != _shownOpacity) {
+    const bool redrawn = !_drawn || id != _shownId || frame != _shownFrame
+                         || rotation != _shownRotation || opacity != _shownOpacity;
+    if (moved || redrawn)
+        qCDebug(lcSpriteFrames) << "Sprite frame shown";
+    if (redrawn) {
         draw(frames, frame, area, turned ? rotation : 0, opacity);
         _drawn = true;
         _shownId = id;
@@ -274,10 +336,10 @@ void X11SpriteSurface::show(int id, int frame, QPointF topLeft, qreal rotation, 
         _shownOpacity = opacity;
     }
     if (!_mapped) {
-        xcb_map_window(_connection, _window);
+        xcb_map_window(_connection, _frame);
         _mapped = true;
     }
-    xcb_flush(_connection);
+    flushAndDrain(_connection);
 }
 
 // Sets the window's background to the frame, turned and faded on the server when asked, and
@@ -335,7 +397,7 @@ void X11SpriteSurface::hide()
 {
     if (!_mapped)
         return;
-    xcb_unmap_window(_connection, _window);
-    xcb_flush(_connection);
+    xcb_unmap_window(_connection, _frame);
+    flushAndDrain(_connection);
     _mapped = false;
 }

@@ -1,0 +1,109 @@
+#include "glide.h"
+
+#include <QElapsedTimer>
+#include <QQuickItem>
+#include <QSignalSpy>
+#include <QTest>
+
+class TestGlide : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void jumpsWithoutADelay()
+    {
+        QQuickItem item;
+        Glide glide;
+        glide.setTarget(&item);
+        glide.moveTo(12.25, -3.5);
+        glide.turnTo(80);
+        QCOMPARE(item.position(), QPointF(12.25, -3.5));
+        QCOMPARE(item.rotation(), 80.0);
+        QVERIFY(!glide.running());
+    }
+
+    // Sent on every 20 ms, to the same place or a new one: where it stands along the way and
+    // when it arrives (exactly, so that a hero asleep there is not woken by a rounding error).
+    // Sent on to where it is going already, it keeps its pace instead of starting the delay
+    // again at every sample and never quite arriving.
+    void glidesOverItsDelay_data()
+    {
+        QTest::addColumn<bool>("turn");
+        QTest::addColumn<bool>("sameEnd");
+        QTest::addColumn<qreal>("end");
+        QTest::newRow("move, sent on to the same place") << false << true << 100.3;
+        QTest::newRow("turn, sent on to the same angle") << true << true << -20.7;
+        QTest::newRow("move, each time a little further") << false << false << 100.3;
+    }
+
+    void glidesOverItsDelay()
+    {
+        QFETCH(bool, turn);
+        QFETCH(bool, sameEnd);
+        QFETCH(qreal, end);
+        QQuickItem item;
+        item.setPosition(QPointF(0.1, 0));
+        Glide glide;
+        glide.setTarget(&item);
+        glide.setFollowDelay(200);
+        glide.setTurnDuration(200);
+        QSignalSpy runningChanged(&glide, &Glide::runningChanged);
+        const auto where = [&] { return turn ? item.rotation() : item.x(); };
+        const auto send = [&](qreal to) {
+            if (turn)
+                glide.turnTo(to);
+            else
+                glide.moveTo(to, 7);
+        };
+
+        QElapsedTimer clock;
+        clock.start();
+        send(end);
+        QVERIFY(glide.running());
+        QCOMPARE(runningChanged.count(), 1);
+        qreal halfway = 0;
+        bool arrivedInTime = false;
+        qreal to = end;
+        const int sendUntil = sameEnd ? 450 : 250;
+        while (clock.elapsed() < 600) {
+            QTest::qWait(20);
+            if (clock.elapsed() < 100)
+                halfway = where();
+            if (clock.elapsed() >= 300 && clock.elapsed() < 350)
+                arrivedInTime = where() == to;
+            if (clock.elapsed() < sendUntil) {
+                to = sameEnd ? end : to + 0.01;
+                send(to);
+            }
+        }
+        // Partway after a fraction of the delay, not at either end.
+        QVERIFY2(std::abs(halfway) > 0.5 && std::abs(halfway) < std::abs(end) * 0.7,
+                 qPrintable(QString::number(halfway)));
+        if (sameEnd)
+            QVERIFY(arrivedInTime);
+        QVERIFY2(where() == to, qPrintable(QString::number(where() - to)));
+        QVERIFY(!glide.running());
+        QCOMPARE(runningChanged.count(), 2);
+        if (!turn)
+            QCOMPARE(item.y(), 7.0);
+    }
+
+    void stopsWhereItStands()
+    {
+        QQuickItem item;
+        Glide glide;
+        glide.setTarget(&item);
+        glide.setFollowDelay(1000);
+        glide.moveTo(500, 500);
+        QTest::qWait(100);
+        glide.stop();
+        const QPointF stopped = item.position();
+        QVERIFY(stopped.x() > 0 && stopped.x() < 500);
+        QTest::qWait(100);
+        QCOMPARE(item.position(), stopped);
+        QVERIFY(!glide.running());
+    }
+};
+
+QTEST_MAIN(TestGlide)
+#include "tst_glide.moc"
