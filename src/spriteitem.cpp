@@ -451,9 +451,9 @@ void SpriteItem::updateSurface()
     // Told once per turn of the event loop, however many of place, turn and frame changed.
     m_surfaceDirty = true;
     if (!m_surfaceFlush)
-        m_surfaceFlush = connect(QAbstractEventDispatcher::instance(),
-                                 &QAbstractEventDispatcher::aboutToBlock, this,
-                                 &SpriteItem::flushSurface);
+        m_surfaceFlush =
+            connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock,
+                    this, &SpriteItem::flushSurface);
 }
 
 void SpriteItem::flushSurface()

@@ -130,10 +130,7 @@ private:
     void leaveScene();
     void watchWindow(QQuickWindow *shownIn);
     QQuickItem *sceneParent() const { return m_sceneParent ? m_sceneParent.data() : parentItem(); }
-    QQuickWindow *sceneWindow() const
-    {
-        return m_sceneParent ? m_sceneParent->window() : window();
-    }
+    QQuickWindow *sceneWindow() const { return m_sceneParent ? m_sceneParent->window() : window(); }
     void dropFrames();
     void scheduleNextFrame();
     void nextFrame();

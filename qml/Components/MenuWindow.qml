@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Controls
+import "../Windows"
 
 // Without a system tray the menu lives in a small window, so Zorbulon stays reachable.
 Window {
@@ -25,7 +25,7 @@ Window {
         width: parent.width - 40
         spacing: 8
 
-        Label {
+        Text {
             width: parent.width
             wrapMode: Text.WordWrap
             text: qsTr("No system tray was found on this desktop, so Zorbulon's menu is in this window.")
@@ -34,8 +34,10 @@ Window {
         Repeater {
             model: menuWindow.entries
 
-            Button {
+            // The windows' own button: this window must not load QtQuick.Controls (3 MB) for it.
+            FlatButton {
                 width: menuColumn.width
+                height: 28
                 visible: !modelData.separator
                 text: modelData.text || ""
                 onClicked: modelData.action()

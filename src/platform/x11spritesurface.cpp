@@ -120,8 +120,7 @@ const ServerFormats &serverFormats(xcb_connection_t *c)
         return formats;
     }
     formats.colormap = xcb_generate_id(c);
-    xcb_create_colormap(c, XCB_COLORMAP_ALLOC_NONE, formats.colormap, formats.root,
-                        formats.visual);
+    xcb_create_colormap(c, XCB_COLORMAP_ALLOC_NONE, formats.colormap, formats.root, formats.visual);
     formats.usable = true;
     return formats;
 }
@@ -160,16 +159,15 @@ X11SpriteSurface *X11SpriteSurface::create()
     const xcb_window_t window = xcb_generate_id(c);
     // In the order of their mask bits.
     const uint32_t values[] = {0, 0, 1, formats.colormap};
-    xcb_create_window(c, 32, frame, formats.root, 0, 0, uint16_t(formats.rootSize.width()),
-                      uint16_t(formats.rootSize.height()), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
-                      formats.visual,
-                      XCB_CW_BACK_PIXEL | XCB_CW_BORDER_PIXEL | XCB_CW_OVERRIDE_REDIRECT
-                          | XCB_CW_COLORMAP,
-                      values);
+    xcb_create_window(
+        c, 32, frame, formats.root, 0, 0, uint16_t(formats.rootSize.width()),
+        uint16_t(formats.rootSize.height()), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT, formats.visual,
+        XCB_CW_BACK_PIXEL | XCB_CW_BORDER_PIXEL | XCB_CW_OVERRIDE_REDIRECT | XCB_CW_COLORMAP,
+        values);
     const uint32_t childValues[] = {0, 0, formats.colormap};
     xcb_create_window(c, 32, window, frame, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
-                      formats.visual,
-                      XCB_CW_BACK_PIXEL | XCB_CW_BORDER_PIXEL | XCB_CW_COLORMAP, childValues);
+                      formats.visual, XCB_CW_BACK_PIXEL | XCB_CW_BORDER_PIXEL | XCB_CW_COLORMAP,
+                      childValues);
     setName(c, frame);
     // Clicks pass through to whatever lies below, as through the overlay.
     const xcb_query_extension_reply_t *shape = xcb_get_extension_data(c, &xcb_shape_id);
@@ -244,14 +242,13 @@ int X11SpriteSurface::addFrames(const QList<QImage> &images)
                     std::memcpy(band.data() + r * stride, image.constScanLine(top + r), stride);
                 data = reinterpret_cast<const uchar *>(band.constData());
             }
-            xcb_put_image(_connection, XCB_IMAGE_FORMAT_Z_PIXMAP, pixmap, _gc,
-                          frames.size.width(), rows, 0, top, 0, 32, stride * rows, data);
+            xcb_put_image(_connection, XCB_IMAGE_FORMAT_Z_PIXMAP, pixmap, _gc, frames.size.width(),
+                          rows, 0, top, 0, 32, stride * rows, data);
         }
         const xcb_render_picture_t picture = xcb_generate_id(_connection);
         xcb_render_create_picture(_connection, picture, pixmap, formats.argb32, 0, nullptr);
         static const char filter[] = "bilinear";
-        xcb_render_set_picture_filter(_connection, picture, sizeof(filter) - 1, filter, 0,
-                                      nullptr);
+        xcb_render_set_picture_filter(_connection, picture, sizeof(filter) - 1, filter, 0, nullptr);
         frames.pixmaps << pixmap;
         frames.pictures << picture;
     }
@@ -385,8 +382,9 @@ void X11SpriteSurface::draw(const Frames &frames, int frame, QSize area, qreal r
         xcb_render_set_picture_transform(_connection, source, transform);
         // Src over the whole area: whatever the frame does not cover becomes transparent.
         xcb_render_composite(_connection, XCB_RENDER_PICT_OP_SRC, source,
-                             opacity < 1 ? _fade : uint32_t(XCB_RENDER_PICTURE_NONE), _scratchPicture, 0,
-                             0, 0, 0, 0, 0, uint16_t(area.width()), uint16_t(area.height()));
+                             opacity < 1 ? _fade : uint32_t(XCB_RENDER_PICTURE_NONE),
+                             _scratchPicture, 0, 0, 0, 0, 0, 0, uint16_t(area.width()),
+                             uint16_t(area.height()));
         background = _scratch;
     }
     xcb_change_window_attributes(_connection, _window, XCB_CW_BACK_PIXMAP, &background);

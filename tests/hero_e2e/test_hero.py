@@ -118,6 +118,44 @@ class HeroOnTheDesktop(unittest.TestCase):
             self.assert_alone_in(xs, asleep, "hero back after the second chord")
             self.assertTrue(app.running(), app.output())
 
+    def hero_window(self, xs):
+        """Geometry (x, y, width, height) of the window the hero is drawn in: the one child of
+        the transparent "Zorbulon hero" window."""
+        frame = xs.wait_until(lambda: xs.window_ids("^Zorbulon hero$"), 5, "the hero's window")
+        children = [line.split()[0] for line in
+                    xs.run(["xwininfo", "-children", "-id", str(frame[0])]).splitlines()
+                    if line.strip().startswith("0x")]
+        self.assertEqual(len(children), 1, children)
+        info = xs.window_info(int(children[0], 16))
+        return tuple(int(info[k]) for k in ("Absolute upper-left X", "Absolute upper-left Y",
+                                            "Width", "Height"))
+
+    def test_turns_while_running(self):
+        with XSession(compositor=True) as xs:
+            app = self.start_after_bubble(xs)
+            # A steady run to the right turns the hero by 20 degrees about its centre: its
+            # window grows to the turned picture's bounds, 128 * (cos 20 + sin 20) = 164 px.
+            turned = None
+            for i in range(1, 40):
+                xs.xdotool("mousemove", 300 + 12 * i, 300)
+                time.sleep(0.02)
+                if i >= 30 and not turned:
+                    x, y, w, h = self.hero_window(xs)
+                    if w >= 160:
+                        turned = (x, y, w, h), xs.screenshot()
+            self.assertIsNotNone(turned, "the hero never turned while running")
+            (x, y, w, h), img = turned
+            self.assertLessEqual(w, 168)
+            self.assertEqual(w, h)
+            # The turned picture is drawn there, and nothing of it outside.
+            self.assertGreater(drawn_in(img, (x, y, x + w, y + h)), 1500)
+            self.assertEqual(drawn_around(img, (x - 40, y - 40, x + w + 40, y + h + 40)), 0)
+
+            # At rest it turns back upright, at the cursor (768, 300) minus the offsets.
+            xs.wait_until(lambda: self.hero_window(xs) == (758, 290, 128, 128), 3,
+                          "the hero upright at rest")
+            self.assertTrue(app.running(), app.output())
+
     def test_stored_hero_shows_from_start(self):
         with XSession(compositor=True) as xs:
             xs.write_settings({"heroSettings/currentHero": 12})
