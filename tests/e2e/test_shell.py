@@ -88,8 +88,10 @@ class OverlayWithCompositor(unittest.TestCase):
             xs.wait_until(lambda: xs.stacking_order()[-1] == wid, RERAISE_WAIT,
                           "overlay back on top of the raised window")
 
-            # A click on the overlay reaches the window underneath.
+            # A click on the overlay reaches the window underneath, also where the hero stands
+            # (at the cursor, less its offsets).
             xs.xdotool("mousemove", 300, 300)
+            time.sleep(1.0)
             xs.xdotool("click", 1)
             xs.wait_until(lambda: "ButtonPress" in read(os.path.join(xs.tmp, "xev.out")), 10,
                           "xev receives the click through the overlay")
@@ -122,6 +124,12 @@ class OverlayWithCompositor(unittest.TestCase):
             xs.xdotool("windowraise", xev)
             xs.wait_until(lambda: xs.stacking_order()[-1] == wid, RERAISE_WAIT,
                           "overlay above again")
+            # The hero's own window goes with it, just below it (the overlay's pictures, such
+            # as the joke bubble, lie over the hero).
+            hero = xs.window_ids("^Zorbulon hero$")
+            self.assertEqual(len(hero), 1)
+            xs.wait_until(lambda: xs.stacking_order()[-2:] == [hero[0], wid], RERAISE_WAIT,
+                          "the hero's window just below the overlay")
 
 
 class OverlayWithoutCompositor(unittest.TestCase):
