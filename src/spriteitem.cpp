@@ -1,6 +1,5 @@
 #include "spriteitem.h"
 
-#include <QAbstractEventDispatcher>
 #include <QImageReader>
 #include <QQmlContext>
 #include <QQmlFile>
@@ -56,6 +55,9 @@ SpriteItem::SpriteItem(QQuickItem *parent) : QQuickItem(parent)
         setFlag(ItemHasContents);
     m_frameTimer.setSingleShot(true);
     connect(&m_frameTimer, &QTimer::timeout, this, &SpriteItem::nextFrame);
+    m_surfaceFlush.setSingleShot(true);
+    m_surfaceFlush.setInterval(0);
+    connect(&m_surfaceFlush, &QTimer::timeout, this, &SpriteItem::flushSurface);
     m_surfaceTimer.setSingleShot(true);
     m_surfaceTimer.setInterval(0);
     connect(&m_surfaceTimer, &QTimer::timeout, this, [this] {
@@ -67,6 +69,11 @@ SpriteItem::SpriteItem(QQuickItem *parent) : QQuickItem(parent)
     // Where it stands, turned and faded, is all a surface needs to hear.
     connect(this, &QQuickItem::rotationChanged, this, &SpriteItem::updateSurface);
     connect(this, &QQuickItem::opacityChanged, this, &SpriteItem::updateSurface);
+    // Made with a parent (from C++), it joined the scene before this class could hear of it.
+    if (parent) {
+        watchWindow(window());
+        watchAncestors();
+    }
 }
 
 SpriteItem::~SpriteItem()
@@ -450,10 +457,7 @@ void SpriteItem::updateSurface()
         return;
     // Told once per turn of the event loop, however many of place, turn and frame changed.
     m_surfaceDirty = true;
-    if (!m_surfaceFlush)
-        m_surfaceFlush =
-            connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock,
-                    this, &SpriteItem::flushSurface);
+    m_surfaceFlush.start();
 }
 
 void SpriteItem::flushSurface()

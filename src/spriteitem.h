@@ -164,5 +164,5 @@ private:
     QPointer<QQuickItem> m_sceneParent;
     // Leaves the scene, then decodes, at the next turn of the event loop.
     QTimer m_surfaceTimer;
-    QMetaObject::Connection m_surfaceFlush;
+    QTimer m_surfaceFlush;
 };

@@ -1,0 +1,194 @@
+#include "spriteitem.h"
+
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+// Records what a sprite asks of its surface.
+struct RecordingSurface : SpriteSurface
+{
+    struct Shown
+    {
+        int id = 0;
+        int frame = -1;
+        QPointF topLeft;
+        qreal rotation = 0;
+        qreal opacity = 0;
+    };
+
+    int addFrames(const QList<QImage> &frames) override
+    {
+        added << frames;
+        return int(added.size());
+    }
+    void removeFrames(int id) override { removed << id; }
+    void show(int id, int frame, QPointF topLeft, qreal rotation, qreal opacity) override
+    {
+        visible = true;
+        last = {id, frame, topLeft, rotation, opacity};
+        ++shows;
+    }
+    void hide() override { visible = false; }
+
+    QList<QList<QImage>> added;
+    QList<int> removed;
+    Shown last;
+    bool visible = false;
+    int shows = 0;
+};
+
+RecordingSurface *made = nullptr;
+
+} // namespace
+
+class TestSpriteSurface : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<QQuickWindow> window;
+    QQuickItem *parent = nullptr;
+    SpriteItem *sprite = nullptr;
+
+    // Lets the event loop turn, so that the sprite decodes and tells its surface.
+    static void settle() { QTest::qWait(30); }
+
+private slots:
+    void init()
+    {
+        made = nullptr;
+        SpriteItem::setSurfaceFactory([] { return made = new RecordingSurface; });
+        window = std::make_unique<QQuickWindow>();
+        window->setGeometry(100, 50, 400, 300);
+        parent = new QQuickItem(window->contentItem());
+        parent->setPosition(QPointF(20, 10));
+        sprite = new SpriteItem(parent);
+        sprite->setPosition(QPointF(30, 40));
+        sprite->setSize(QSizeF(80, 40));
+        sprite->setSource(QUrl::fromLocalFile(QStringLiteral(TEST_IMAGES "/idle.gif")));
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        settle();
+        QVERIFY(made);
+    }
+
+    void cleanup()
+    {
+        window.reset();
+        SpriteItem::setSurfaceFactory({});
+    }
+
+    void handsOverItsFramesAndLeavesTheScene()
+    {
+        // Decoded once at the item's size and handed over; the item keeps no pixels.
+        QCOMPARE(made->added.size(), 1);
+        QCOMPARE(made->added.first().size(), 2);
+        QCOMPARE(made->added.first().first().size(), QSize(80, 40));
+        QCOMPARE(sprite->frameCount(), 2);
+        QCOMPARE(sprite->frameSize(), QSize(80, 40));
+        QVERIFY(!sprite->flags().testFlag(QQuickItem::ItemHasContents));
+        // Out of the scene, so that its moves make the window draw nothing.
+        QCOMPARE(sprite->parentItem(), nullptr);
+        QCOMPARE(sprite->parent(), parent);
+
+        QVERIFY(made->visible);
+        QCOMPARE(made->last.id, 1);
+        // The window's place, the parent's and its own.
+        QCOMPARE(made->last.topLeft, QPointF(100 + 20 + 30, 50 + 10 + 40));
+        QCOMPARE(made->last.rotation, 0.0);
+        QCOMPARE(made->last.opacity, 1.0);
+    }
+
+    void tellsTheSurfaceWhatChanged_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("visible");
+        QTest::addColumn<QPointF>("topLeft");
+        QTest::addColumn<qreal>("rotation");
+        QTest::addColumn<qreal>("opacity");
+        const QPointF at(150, 100);
+        QTest::newRow("moved") << "move" << true << QPointF(155.5, 93) << 0.0 << 1.0;
+        QTest::newRow("turned") << "turn" << true << at << 20.0 << 1.0;
+        QTest::newRow("faded with its parent") << "fade" << true << at << 0.0 << 0.25;
+        QTest::newRow("parent fully transparent") << "clear" << false << at << 0.0 << 1.0;
+        QTest::newRow("parent hidden") << "hideParent" << false << at << 0.0 << 1.0;
+        QTest::newRow("window hidden") << "hideWindow" << false << at << 0.0 << 1.0;
+        QTest::newRow("window moved") << "moveWindow" << true << QPointF(170, 130) << 0.0 << 1.0;
+    }
+
+    void tellsTheSurfaceWhatChanged()
+    {
+        QFETCH(QString, change);
+        QFETCH(bool, visible);
+        QFETCH(QPointF, topLeft);
+        QFETCH(qreal, rotation);
+        QFETCH(qreal, opacity);
+        if (change == QLatin1String("move"))
+            sprite->setPosition(QPointF(35.5, 33));
+        else if (change == QLatin1String("turn"))
+            sprite->setRotation(20);
+        else if (change == QLatin1String("fade")) {
+            sprite->setOpacity(0.5);
+            parent->setOpacity(0.5);
+        } else if (change == QLatin1String("clear"))
+            parent->setOpacity(0);
+        else if (change == QLatin1String("hideParent"))
+            parent->setVisible(false);
+        else if (change == QLatin1String("hideWindow"))
+            window->hide();
+        else if (change == QLatin1String("moveWindow"))
+            window->setPosition(120, 80);
+        settle();
+        QCOMPARE(made->visible, visible);
+        QCOMPARE(sprite->showing(), visible);
+        if (!visible) {
+            // Nothing kept while it cannot be seen.
+            QCOMPARE(made->removed, QList<int>{1});
+            return;
+        }
+        QCOMPARE(made->last.topLeft, topLeft);
+        QCOMPARE(made->last.rotation, rotation);
+        QCOMPARE(made->last.opacity, opacity);
+    }
+
+    // Several changes in one turn of the event loop reach the surface as one.
+    void tellsOncePerTurn()
+    {
+        const int before = made->shows;
+        sprite->setX(31);
+        sprite->setY(41);
+        sprite->setRotation(5);
+        settle();
+        QCOMPARE(made->shows, before + 1);
+        QCOMPARE(made->last.topLeft, QPointF(151, 101));
+    }
+
+    void showsEachFrameInTurn()
+    {
+        const int first = made->last.frame;
+        QSignalSpy frames(sprite, &SpriteItem::currentFrameChanged);
+        QVERIFY(frames.wait(1000));
+        settle();
+        QCOMPARE(made->last.frame, sprite->currentFrame());
+        QVERIFY(made->last.frame != first);
+    }
+
+    // Where the desktop offers no surface, the item draws in its scene as before.
+    void drawsInTheSceneWithoutASurface()
+    {
+        SpriteItem::setSurfaceFactory([] { return nullptr; });
+        auto *other = new SpriteItem(parent);
+        other->setSize(QSizeF(80, 40));
+        other->setSource(QUrl::fromLocalFile(QStringLiteral(TEST_IMAGES "/idle.gif")));
+        settle();
+        QVERIFY(other->showing());
+        QCOMPARE(other->parentItem(), parent);
+        QVERIFY(other->flags().testFlag(QQuickItem::ItemHasContents));
+        QCOMPARE(other->frameCount(), 2);
+    }
+};
+
+QTEST_MAIN(TestSpriteSurface)
+#include "tst_spritesurface.moc"
