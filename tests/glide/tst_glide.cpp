@@ -93,12 +93,12 @@ private slots:
         QQuickItem item;
         Glide glide;
         glide.setTarget(&item);
-        glide.setFollowDelay(1000);
+        glide.setFollowDelay(60000);
         glide.moveTo(500, 500);
-        QTest::qWait(100);
+        QTRY_VERIFY(item.x() > 0);
         glide.stop();
         const QPointF stopped = item.position();
-        QVERIFY(stopped.x() > 0 && stopped.x() < 500);
+        QVERIFY(stopped.x() < 500);
         QTest::qWait(100);
         QCOMPARE(item.position(), stopped);
         QVERIFY(!glide.running());
