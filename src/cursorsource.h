@@ -20,4 +20,8 @@ public:
     // thread, and then forgets it; an empty function cancels the wish. A source that cannot
     // tell keeps this default, and the slow samples notice the change instead.
     virtual void wakeOnActivity(std::function<void()> wake) { Q_UNUSED(wake); }
+
+    // The controller samples every `ms` milliseconds from now on; 0 when it stopped sampling.
+    // A source may prepare the next sample ahead of time while the rhythm is fast.
+    virtual void samplingEvery(int ms) { Q_UNUSED(ms); }
 };

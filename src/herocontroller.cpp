@@ -131,8 +131,10 @@ void HeroController::initialize(Sampling sampling)
 
 void HeroController::setCursorSource(CursorSource *source)
 {
-    if (_cursorSource)
+    if (_cursorSource) {
         _cursorSource->wakeOnActivity(nullptr);
+        _cursorSource->samplingEvery(0);
+    }
     _cursorSource = source;
     if (_timer && _timer->isActive())
         sampleFast();
@@ -149,8 +151,10 @@ void HeroController::setSamplingEnabled(bool enabled)
         sampleFast();
     } else {
         _timer->stop();
-        if (_cursorSource)
+        if (_cursorSource) {
             _cursorSource->wakeOnActivity(nullptr);
+            _cursorSource->samplingEvery(0);
+        }
     }
 }
 
@@ -159,8 +163,11 @@ void HeroController::sampleFast()
     _stillSamples = 0;
     if (_cursorSource)
         _cursorSource->wakeOnActivity(nullptr);
-    if (_timer && _samplingEnabled)
+    if (_timer && _samplingEnabled) {
         _timer->start(SampleIntervalMs);
+        if (_cursorSource)
+            _cursorSource->samplingEvery(SampleIntervalMs);
+    }
 }
 
 void HeroController::sampleSlowly()
@@ -168,8 +175,10 @@ void HeroController::sampleSlowly()
     if (!_timer || !_samplingEnabled)
         return;
     _timer->start(RestingIntervalMs);
-    if (_cursorSource)
+    if (_cursorSource) {
+        _cursorSource->samplingEvery(RestingIntervalMs);
         _cursorSource->wakeOnActivity([this] { wake(); });
+    }
 }
 
 // Pointer activity while resting: sample at once and go back to the 20 ms rhythm.
@@ -179,6 +188,8 @@ void HeroController::wake()
         return;
     _timer->start(SampleIntervalMs);
     _stillSamples = 0;
+    if (_cursorSource)
+        _cursorSource->samplingEvery(SampleIntervalMs);
     updateMousePos();
 }
 

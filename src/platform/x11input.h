@@ -2,6 +2,7 @@
 
 #include "cursorsource.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QString>
 #include <array>
@@ -42,6 +43,7 @@ public:
     bool leftButtonDown() override;
     bool rightButtonDown() override;
     void wakeOnActivity(std::function<void()> wake) override;
+    void samplingEvery(int ms) override;
 
 private:
     void selectEvents();
@@ -67,6 +69,13 @@ private:
     int m_xiOpcode = 0;
     bool m_xi2 = false;
     unsigned int m_buttons = 0;
+    // In the fast rhythm the query for the next sample goes out at the end of each sample, so
+    // that its answer is there when the sample is due: no sleep while the server answers, and
+    // the socket's notifier stays off (keys are read at each sample instead).
+    bool m_prefetch = false;
+    bool m_queryPending = false;
+    unsigned int m_querySequence = 0;
+    QElapsedTimer m_querySent;
     std::function<void()> m_wake;
     std::array<Key, 256> m_keymap;
     QString m_error;

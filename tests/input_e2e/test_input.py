@@ -157,6 +157,22 @@ def main():
         check(len(signals) >= 5 and set(signals) == {"pointerOnOff"},
               "a held chord key repeats its action: %s" % signals)
 
+        # While the cursor moves, the samples come every 20 ms and the socket is read at each
+        # sample: a chord still arrives at once, while the cursor is still moving.
+        moves = ["xdotool"]
+        for i in range(250):
+            moves += ["mousemove", str(200 + (i * 7) % 600), str(200 + (i * 3) % 300),
+                      "sleep", "0.02"]
+        mover = subprocess.Popen(moves, env=xs.env)
+        try:
+            time.sleep(0.8)
+            signals, _, _ = run(xs, watch, window, lambda: xs.xdotool(
+                "keydown", "ctrl+shift+alt", "key", "x", "keyup", "ctrl+shift+alt"))
+            check(mover.poll() is None, "the chord arrived while the cursor was moving")
+            check(signals == ["pointerOnOff"], "a chord while the cursor moves: %s" % signals)
+        finally:
+            mover.wait()
+
         # Buttons pressed over the other window, read through the desktop cursor source.
         def buttons():
             return xs.run([HOOKWATCH, "buttons"]).split()
