@@ -41,57 +41,50 @@ void Glide::setTurnDuration(int ms)
     emit turnDurationChanged();
 }
 
-void Glide::moveTo(qreal x, qreal y)
+template <typename T> T Glide::Leg<T>::at(qint64 now)
+{
+    const qreal f = progress(start, duration, now);
+    active = f < 1;
+    return active ? from + (to - from) * f : to;
+}
+
+// Sends a leg on to `end`. On its way there already, it keeps its pace, as an animation to an
+// unchanged end does; standing there, nothing starts.
+template <typename T, typename Read> void Glide::sendOn(Leg<T> &leg, Read current, T end, int ms)
 {
     if (!m_target)
         return;
-    // On its way there already: it keeps its pace, as an animation to an unchanged end does.
-    if (m_moving && m_to == QPointF(x, y)) {
+    if (leg.active && leg.to == end) {
         step();
         return;
     }
-    if (!m_moving && m_target->position() == QPointF(x, y))
+    if (!leg.active && current() == end)
         return;
     const bool wasRunning = running();
     step();
-    m_from = m_target->position();
-    m_to = QPointF(x, y);
-    m_moveStart = m_clock.elapsed();
-    m_moveDuration = m_followDelay;
-    m_moving = true;
+    leg = {true, current(), end, m_clock.elapsed(), ms};
     step();
     keepStepping();
     if (wasRunning != running())
         emit runningChanged();
 }
 
+void Glide::moveTo(qreal x, qreal y)
+{
+    sendOn(
+        m_move, [this] { return m_target->position(); }, QPointF(x, y), m_followDelay);
+}
+
 void Glide::turnTo(qreal angle)
 {
-    if (!m_target)
-        return;
-    if (m_turning && m_toRotation == angle) {
-        step();
-        return;
-    }
-    if (!m_turning && m_target->rotation() == angle)
-        return;
-    const bool wasRunning = running();
-    step();
-    m_fromRotation = m_target->rotation();
-    m_toRotation = angle;
-    m_turnStart = m_clock.elapsed();
-    m_turnLength = m_turnDuration;
-    m_turning = true;
-    step();
-    keepStepping();
-    if (wasRunning != running())
-        emit runningChanged();
+    sendOn(
+        m_turn, [this] { return m_target->rotation(); }, angle, m_turnDuration);
 }
 
 void Glide::stop()
 {
     const bool wasRunning = running();
-    m_moving = m_turning = false;
+    m_move.active = m_turn.active = false;
     m_timer.stop();
     if (wasRunning)
         emit runningChanged();
@@ -105,19 +98,10 @@ void Glide::step()
     }
     const bool wasRunning = running();
     const qint64 now = m_clock.elapsed();
-    if (m_moving) {
-        const qreal f = progress(m_moveStart, m_moveDuration, now);
-        m_moving = f < 1;
-        // The end lands exactly where sent: from + (to - from) may miss it by a rounding error,
-        // and the sleeping hero wakes when the cursor is not exactly where it fell asleep.
-        m_target->setPosition(m_moving ? m_from + (m_to - m_from) * f : m_to);
-    }
-    if (m_turning) {
-        const qreal f = progress(m_turnStart, m_turnLength, now);
-        m_turning = f < 1;
-        m_target->setRotation(m_turning ? m_fromRotation + (m_toRotation - m_fromRotation) * f
-                                        : m_toRotation);
-    }
+    if (m_move.active)
+        m_target->setPosition(m_move.at(now));
+    if (m_turn.active)
+        m_target->setRotation(m_turn.at(now));
     if (running()) {
         if (!m_timer.isActive())
             m_timer.start();

@@ -28,7 +28,7 @@ public:
     QQuickItem *target() const { return m_target; }
     int followDelay() const { return m_followDelay; }
     int turnDuration() const { return m_turnDuration; }
-    bool running() const { return m_moving || m_turning; }
+    bool running() const { return m_move.active || m_turn.active; }
 
     void setTarget(QQuickItem *target);
     void setFollowDelay(int ms);
@@ -46,6 +46,21 @@ signals:
     void runningChanged();
 
 private:
+    // One value on its way, linearly from `from` to `to` over `duration` ms from `start`.
+    template <typename T> struct Leg
+    {
+        bool active = false;
+        T from{};
+        T to{};
+        qint64 start = 0;
+        int duration = 0;
+        // The value at `now`; the last one is `to` exactly (from + (to - from) may miss it by a
+        // rounding error, and a sleeping hero wakes when the cursor is not exactly where it
+        // fell asleep).
+        T at(qint64 now);
+    };
+
+    template <typename T, typename Read> void sendOn(Leg<T> &leg, Read current, T end, int ms);
     void step();
     void keepStepping();
 
@@ -54,16 +69,6 @@ private:
     int m_turnDuration = 0;
     QElapsedTimer m_clock;
     QTimer m_timer;
-
-    bool m_moving = false;
-    QPointF m_from;
-    QPointF m_to;
-    qint64 m_moveStart = 0;
-    int m_moveDuration = 0;
-
-    bool m_turning = false;
-    qreal m_fromRotation = 0;
-    qreal m_toRotation = 0;
-    qint64 m_turnStart = 0;
-    int m_turnLength = 0;
+    Leg<QPointF> m_move;
+    Leg<qreal> m_turn;
 };
