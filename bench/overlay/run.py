@@ -193,7 +193,7 @@ def measure(xs, binary, seconds, env=None, game=None):
     rate = moves / moving.seconds
     hwm = {name: status_kb(pid, "VmHWM") for name, pid in pids.items()}
     rss = {name: status_kb(pid, "VmRSS") for name, pid in pids.items()}
-    # Qt's HTTP server sets up TLS when it is created, which loads OpenSSL.
+    # What the embedded server brings along; its TLS libraries must stay unloaded.
     print("  HTTP server and TLS libraries resident: %.1f MB" % (library_kb(
         app.pid, ("libQt6HttpServer", "libQt6WebSockets", "libqopensslbackend", "libssl.",
                   "libcrypto.")) / 1024), flush=True)
