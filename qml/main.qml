@@ -38,6 +38,25 @@ Window {
     // made on first use: a user who never opens one pays neither for it nor for QtQuick.Controls.
     // Held here by file name, which also keeps them from the garbage collector.
     property var windows: ({})
+    // The part of the desktop the overlay covers: all of it for a game or a dialog, the joke
+    // bubble's place while only the bubble shows (the hero has a window of its own where the
+    // desktop allows), and one pixel in the corner while nothing shows. Its picture is as large
+    // as the window (4 MB for all of 1280x800). It stays mapped and on top, so that the hero's
+    // window keeps its place just below it.
+    readonly property rect coveredRect: {
+        const width = Screen.desktopAvailableWidth;
+        const height = Screen.desktopAvailableHeight;
+        if (permissionsShown || gameManager.drawsInScene || heroManager.spriteInScene)
+            return Qt.rect(0, 0, width, height);
+        const bubble = heroManager.bubbleRect;
+        const left = Math.max(0, Math.floor(bubble.x));
+        const top = Math.max(0, Math.floor(bubble.y));
+        const right = Math.min(width, Math.ceil(bubble.x + bubble.width));
+        const bottom = Math.min(height, Math.ceil(bubble.y + bubble.height));
+        if (bubble.width <= 0 || right <= left || bottom <= top)
+            return Qt.rect(0, 0, 1, 1);
+        return Qt.rect(left, top, right - left, bottom - top);
+    }
 
     // The window of the document `name` ("Windows/SettingsWindow"), made on first use.
     function window(name) {
@@ -105,8 +124,10 @@ Window {
             window("Components/CompositorDialog").visible = wanted;
     }
 
-    width: Screen.desktopAvailableWidth
-    height: Screen.desktopAvailableHeight
+    x: coveredRect.x
+    y: coveredRect.y
+    width: coveredRect.width
+    height: coveredRect.height
     visible: false
     title: qsTr("Zorbulon")
     color: "transparent"
@@ -116,52 +137,63 @@ Window {
         trayCheck.start();
     }
 
-    HeroManager {
-        id: heroManager
+    // The scene is the desktop, wherever the window stands (see coveredRect).
+    Item {
+        id: scene
 
-        // The stored hero shows from the start; later selections come from the hero manager window.
-        Component.onCompleted: currHero = heroController.currentHero
-    }
+        x: -mainWindow.x
+        y: -mainWindow.y
+        width: Screen.desktopAvailableWidth
+        height: Screen.desktopAvailableHeight
 
-    // The game layer goes with the hero: while the pointer chord has it off, the layer is hidden,
-    // its game stopped, and the automatic timer starts none. A hidden overlay (stepped aside for a
-    // full-screen window or the screen saver) ends its game the same way.
-    GameManager {
-        id: gameManager
+        HeroManager {
+            id: heroManager
 
-        anchors.fill: parent
-        visible: enabled
-        autoStartAllowed: enabled
-        onGameStarted: heroManager.gameStarted()
-        onGameFinished: heroManager.gameOver()
-    }
+            // The stored hero shows from the start; later selections come from the hero manager window.
+            Component.onCompleted: currHero = heroController.currentHero
+        }
 
-    CustomDialog {
-        id: messageDialog
+        // The game layer goes with the hero: while the pointer chord has it off, the layer is hidden,
+        // its game stopped, and the automatic timer starts none. A hidden overlay (stepped aside for a
+        // full-screen window or the screen saver) ends its game the same way.
+        GameManager {
+            id: gameManager
 
-        x: mainWindow.width / 2 - 400
-        y: mainWindow.height / 2 - 250
-        z: 5
-        title: qsTr("Permissions Error")
-        message: qsTr("Zorbulon cannot read the keyboard on this desktop.\nIt needs an X11 session (or XWayland) with the XInput2 extension.")
-        visible: false
-        onCompleted: Qt.exit(-1)
+            anchors.fill: parent
+            visible: enabled
+            autoStartAllowed: enabled
+            onGameStarted: heroManager.gameStarted()
+            onGameFinished: heroManager.gameOver()
+        }
+
+        CustomDialog {
+            id: messageDialog
+
+            x: scene.width / 2 - 400
+            y: scene.height / 2 - 250
+            z: 5
+            title: qsTr("Permissions Error")
+            message: qsTr("Zorbulon cannot read the keyboard on this desktop.\nIt needs an X11 session (or XWayland) with the XInput2 extension.")
+            visible: false
+            onCompleted: Qt.exit(-1)
+        }
     }
 
     Connections {
         function onPermissionsError() {
             console.warn("Global input cannot be captured: showing the permissions dialog");
+            // The window covers the desktop (or the dialog) before it turns into a normal one.
+            mainWindow.permissionsShown = true;
             mainWindow.flags = Qt.FramelessWindowHint;
             if (!appController.compositorRunning) {
                 // No compositor: shrink the window to the dialog instead of blackening the desktop.
                 mainWindow.width = messageDialog.width;
                 mainWindow.height = messageDialog.height;
-                mainWindow.x = (Screen.width - messageDialog.width) / 2;
-                mainWindow.y = (Screen.height - messageDialog.height) / 2;
-                messageDialog.x = 0;
-                messageDialog.y = 0;
+                messageDialog.x = (Screen.width - messageDialog.width) / 2;
+                messageDialog.y = (Screen.height - messageDialog.height) / 2;
+                mainWindow.x = messageDialog.x;
+                mainWindow.y = messageDialog.y;
             }
-            mainWindow.permissionsShown = true;
             messageDialog.visible = true;
             mainWindow.updateOverlay();
         }

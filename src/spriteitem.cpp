@@ -273,6 +273,7 @@ void SpriteItem::leaveScene()
     watchWindow(shownIn);
     watchAncestors();
     requestFrames();
+    emit outOfSceneChanged();
 }
 
 void SpriteItem::itemChange(ItemChange change, const ItemChangeData &value)
@@ -344,15 +345,9 @@ void SpriteItem::updatePolish()
     const QString file = localFile();
     Animation *animation = m_cache.value(file);
     if (!animation) {
-        animation = decode(file, size);
+        animation = decode(file, size, true);
         if (!animation)
             return;
-        if (m_surface) {
-            // The server keeps the frames from now on.
-            animation->surfaceId = m_surface->addFrames(animation->frames);
-            if (animation->surfaceId)
-                animation->frames.clear();
-        }
         m_cache.insert(file, animation);
     }
     if (animation != m_animation)
@@ -360,24 +355,42 @@ void SpriteItem::updatePolish()
     trimCache();
 }
 
-SpriteItem::Animation *SpriteItem::decode(const QString &file, const QSize &size)
+SpriteItem::Animation *SpriteItem::decode(const QString &file, const QSize &size, bool toSurface)
 {
     QImageReader reader(file);
     reader.setScaledSize(size);
     auto *animation = new Animation;
+    // On a surface each frame goes to the server as soon as it is read, so that a large picture
+    // never holds all its frames here; frames the surface cannot keep stay here.
+    toSurface = toSurface && m_surface;
     QImage frame;
     while (reader.read(&frame)) {
         if (frame.size() != size)
             frame = frame.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         frame.convertTo(QImage::Format_ARGB32_Premultiplied);
-        animation->bytes += frame.sizeInBytes();
         animation->size = frame.size();
-        animation->frames << frame;
         animation->delays << qMax(ShortestFrameMs, reader.nextImageDelay());
+        // Frames on the server count too: they are the desktop's memory.
+        animation->bytes += frame.sizeInBytes();
+        if (toSurface) {
+            const int id = m_surface->addFrame(animation->surfaceId, frame);
+            if (id) {
+                animation->surfaceId = id;
+            } else {
+                qWarning().noquote()
+                    << "SpriteItem: the surface cannot keep the frames of" << m_source.toString();
+                if (animation->surfaceId)
+                    m_surface->removeFrames(animation->surfaceId);
+                delete animation;
+                return decode(file, size, false);
+            }
+        } else {
+            animation->frames << frame;
+        }
         if (!reader.supportsAnimation())
             break;
     }
-    if (animation->frames.isEmpty()) {
+    if (animation->delays.isEmpty()) {
         qWarning().noquote() << "SpriteItem: cannot decode" << m_source.toString() << ":"
                              << reader.errorString();
         delete animation;

@@ -47,6 +47,7 @@ class SpriteItem : public QQuickItem
     Q_PROPERTY(QSize sourceSize READ sourceSize NOTIFY sourceSizeChanged)
     Q_PROPERTY(QSize frameSize READ frameSize NOTIFY frameSizeChanged)
     Q_PROPERTY(bool showing READ showing NOTIFY showingChanged)
+    Q_PROPERTY(bool outOfScene READ outOfScene NOTIFY outOfSceneChanged)
     Q_PROPERTY(Status status READ status NOTIFY statusChanged)
 
 public:
@@ -70,6 +71,8 @@ public:
     QSize frameSize() const;
     // Whether it can be seen at all, whatever its own opacity (which may fade it in).
     bool showing() const { return m_showing; }
+    // Whether it shows on a surface of its own and draws nothing in its scene.
+    bool outOfScene() const { return !m_sceneParent.isNull(); }
     Status status() const { return m_status; }
 
     void setSource(const QUrl &source);
@@ -97,6 +100,7 @@ signals:
     void sourceSizeChanged();
     void frameSizeChanged();
     void showingChanged();
+    void outOfSceneChanged();
     void statusChanged();
 
 protected:
@@ -122,7 +126,9 @@ private:
     void watchAncestors();
     void requestFrames();
     void useAnimation(Animation *animation);
-    Animation *decode(const QString &file, const QSize &size);
+    // Reads the frames of `file` at `size`, handing them to the surface where there is one and
+    // `toSurface` is set.
+    Animation *decode(const QString &file, const QSize &size, bool toSurface);
     void trimCache();
     void release(Animation *animation);
     void updateSurface();

@@ -17,9 +17,10 @@ public:
 
     virtual ~SpriteSurface() = default;
 
-    // Keeps `frames` (one size, premultiplied ARGB) for showing; their id, 0 when they cannot be
-    // kept.
-    virtual int addFrames(const QList<QImage> &frames) = 0;
+    // Keeps `frame` (premultiplied ARGB) for showing, as the next frame of the set `id`, or as
+    // the first of a new set when `id` is 0; every frame of a set has the first one's size.
+    // Returns the set's id, or 0 when the frame cannot be kept (the set stays as it was).
+    virtual int addFrame(int id, const QImage &frame) = 0;
     virtual void removeFrames(int id) = 0;
     // Shows frame `frame` of `id` with its top-left corner, before turning, at `topLeft` in
     // device pixels of the desktop, turned clockwise by `rotation` degrees about its centre.

@@ -40,7 +40,7 @@ struct CircleSource : CursorSource
 
 struct NoSurface : SpriteSurface
 {
-    int addFrames(const QList<QImage> &) override { return ++frames; }
+    int addFrame(int id, const QImage &) override { return id ? id : ++frames; }
     void removeFrames(int) override {}
     void show(int, int, QPointF, qreal, qreal) override {}
     void hide() override {}

@@ -43,19 +43,26 @@ BUBBLE_GONE = 7.0  # seconds after start: the joke bubble is gone and the hero r
 
 
 def cpu_seconds(pid):
-    """The process's time on a CPU, summed over its threads from the scheduler's own account
-    (/proc/<pid>/task/<tid>/sched). utime and stime count 10 ms clock ticks, which a program that wakes briefly
-    a few times a second is charged for by chance."""
-    total = 0.0
+    """The process's time on a CPU per thread, from the scheduler's own account
+    (/proc/<pid>/task/<tid>/sched), in seconds by thread id. utime and stime count 10 ms clock
+    ticks, which a program that wakes briefly a few times a second is charged for by chance."""
+    times = {}
     for task in os.listdir("/proc/%d/task" % pid):
         try:
             with open("/proc/%d/task/%s/sched" % (pid, task)) as f:
                 for line in f:
                     if line.startswith("se.sum_exec_runtime"):
-                        total += float(line.split(":")[1])  # milliseconds
+                        times[task] = float(line.split(":")[1]) / 1000  # from milliseconds
         except (FileNotFoundError, ProcessLookupError):
             pass  # a thread that ended meanwhile
-    return total / 1000
+    return times
+
+
+def cpu_since(before, after):
+    """CPU time between two readings: threads that ended meanwhile drop out of the second one
+    (counting them as negative would make a quiet phase look cheaper than nothing), threads that
+    started count from zero."""
+    return sum(t - before.get(task, 0.0) for task, t in after.items())
 
 
 def status_kb(pid, key):
@@ -101,7 +108,7 @@ class _Window:
     def __exit__(self, *exc):
         self.meter.seconds += time.monotonic() - self.wall
         for name, pid in self.meter.pids.items():
-            self.meter.cpu[name] += cpu_seconds(pid) - self.cpu[name]
+            self.meter.cpu[name] += cpu_since(self.cpu[name], cpu_seconds(pid))
         return False
 
 

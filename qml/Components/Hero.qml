@@ -2,9 +2,8 @@ import QtQuick
 import Zorbulon
 
 // One hero: an animated sprite that follows the cursor reported by heroController, swaps its
-// animation by what the cursor does, and opens with the joke bubble. The roster creates one per
-// hero and fills in the image roles; every instance runs its logic whether shown or not, so a
-// newly shown hero appears at once where its own logic has taken it.
+// animation by what the cursor does, and opens with the joke bubble. The roster creates the shown
+// one and fills in the image roles.
 Item {
     id: root
 
@@ -37,6 +36,17 @@ Item {
     // On screen: visible, in a window that is shown (the overlay hides while no compositor runs)
     // and not faded out with the roster. Only a shown hero decodes, animates and draws.
     readonly property bool shown: hero.showing
+    // Whether the sprite draws in the overlay's scene (where it has no window of its own).
+    readonly property bool spriteInScene: !hero.outOfScene
+    // Where the joke bubble shows, in the roster's coordinates, with a pixel or two for the
+    // smoothed edges; empty without a bubble.
+    readonly property rect bubbleRect: {
+        const bubble = bubbleLoader.item;
+        if (!bubble)
+            return Qt.rect(0, 0, 0, 0);
+        const r = bubble.area;
+        return Qt.rect(x + r.x - 2, y + r.y - 2, r.width + 4, r.height + 4);
+    }
 
     // The bubble with the day's joke once more, for six seconds, while the hero goes on reacting.
     function tellJoke() {
@@ -158,6 +168,21 @@ Item {
         sourceComponent: Item {
             property alias text: jodText.text
             property bool jokeShown: false
+            // What it covers: the picture's box and that of the leaning text.
+            readonly property rect area: {
+                const turn = jodText.rotation * Math.PI / 180;
+                const cos = Math.abs(Math.cos(turn));
+                const sin = Math.abs(Math.sin(turn));
+                const textWidth = jodText.width * cos + jodText.height * sin;
+                const textHeight = jodText.width * sin + jodText.height * cos;
+                const textX = jodText.x + (jodText.width - textWidth) / 2;
+                const textY = jodText.y + (jodText.height - textHeight) / 2;
+                const left = Math.min(quoteBubble.x, textX);
+                const top = Math.min(quoteBubble.y, textY);
+                const right = Math.max(quoteBubble.x + quoteBubble.width, textX + textWidth);
+                const bottom = Math.max(quoteBubble.y + quoteBubble.height, textY + textHeight);
+                return Qt.rect(left, top, right - left, bottom - top);
+            }
 
             Image {
                 id: quoteBubble

@@ -12,6 +12,11 @@ Item {
     // Whether a hero has been shown yet, and whether the scene has set the stored hero.
     property bool greeted: false
     property bool ready: false
+    // What the shown hero draws in the overlay's scene: the sprite (where it has no window of its
+    // own) and the joke bubble's place (empty without one), in the roster's coordinates.
+    readonly property bool onShow: visible && opacity > 0 && shownHero !== null
+    readonly property bool spriteInScene: onShow && shownHero.spriteInScene
+    readonly property rect bubbleRect: onShow ? Qt.rect(x + shownHero.bubbleRect.x, y + shownHero.bubbleRect.y, shownHero.bubbleRect.width, shownHero.bubbleRect.height) : Qt.rect(0, 0, 0, 0)
     readonly property list<Component> roster: [zorbulonComponent, wraithEmeraldComponent, wraithPurpleComponent, catComponent, dogComponent, knightComponent, pirateComponent, snowmanComponent, predatorComponent, alienComponent, orcComponent, pirate2Component, knight2Component, trollComponent, troll2Component, candyComponent, birdComponent, kunoichiComponent, ninjaComponent]
 
     // The shown hero tells the day's joke again.

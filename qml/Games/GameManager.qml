@@ -11,6 +11,8 @@ Item {
     // Seconds left in the running game, as shown.
     property int secondsPassed: 0
     readonly property bool gameActive: avoidCryptonite.active || destroyMeteors.active || snakeSingle.active
+    // Whether anything of a game is on show: the one playing, or what still flies after it ended.
+    readonly property bool drawsInScene: visible && (gameActive || area.children.length > 0)
     // Whether the automatic timer may start games; the main scene binds it.
     property bool autoStartAllowed: true
     // Games play only on a shown overlay: one that steps aside (a full-screen window, the screen

@@ -207,54 +207,53 @@ X11SpriteSurface::~X11SpriteSurface()
     flushAndDrain(_connection);
 }
 
-int X11SpriteSurface::addFrames(const QList<QImage> &images)
+int X11SpriteSurface::addFrame(int id, const QImage &original)
 {
-    if (images.isEmpty())
+    if (original.isNull() || (id && !_frames.contains(id)))
+        return 0;
+    const QImage image = original.format() == QImage::Format_ARGB32_Premultiplied
+                             ? original
+                             : original.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QSize size = image.size();
+    if (id && _frames.value(id).size != size)
         return 0;
     const ServerFormats &formats = serverFormats(_connection);
-    Frames frames;
-    frames.size = images.first().size();
+    const xcb_pixmap_t pixmap = xcb_generate_id(_connection);
+    xcb_create_pixmap(_connection, 32, pixmap, _window, size.width(), size.height());
+    if (!_gc) {
+        _gc = xcb_generate_id(_connection);
+        xcb_create_gc(_connection, _gc, pixmap, 0, nullptr);
+    }
     // Large frames go up in bands that fit one request.
     const uint32_t maxRequest = xcb_get_maximum_request_length(_connection) * 4;
-    for (const QImage &original : images) {
-        const QImage image = original.format() == QImage::Format_ARGB32_Premultiplied
-                                 ? original
-                                 : original.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-        if (image.size() != frames.size)
-            return 0;
-        const xcb_pixmap_t pixmap = xcb_generate_id(_connection);
-        xcb_create_pixmap(_connection, 32, pixmap, _window, frames.size.width(),
-                          frames.size.height());
-        if (!_gc) {
-            _gc = xcb_generate_id(_connection);
-            xcb_create_gc(_connection, _gc, pixmap, 0, nullptr);
+    const int stride = size.width() * 4;
+    const int bandRows = qMax(1, int((maxRequest - 64) / uint32_t(stride)));
+    for (int top = 0; top < size.height(); top += bandRows) {
+        const int rows = qMin(bandRows, size.height() - top);
+        // Rows of the picture are contiguous only without padding: copy row by row if not.
+        QByteArray band;
+        const uchar *data = image.constScanLine(top);
+        if (image.bytesPerLine() != stride) {
+            band.resize(stride * rows);
+            for (int r = 0; r < rows; ++r)
+                std::memcpy(band.data() + r * stride, image.constScanLine(top + r), stride);
+            data = reinterpret_cast<const uchar *>(band.constData());
         }
-        const int stride = frames.size.width() * 4;
-        const int bandRows = qMax(1, int((maxRequest - 64) / uint32_t(stride)));
-        for (int top = 0; top < frames.size.height(); top += bandRows) {
-            const int rows = qMin(bandRows, frames.size.height() - top);
-            // Rows of the picture are contiguous only without padding: copy row by row if not.
-            QByteArray band;
-            const uchar *data = image.constScanLine(top);
-            if (image.bytesPerLine() != stride) {
-                band.resize(stride * rows);
-                for (int r = 0; r < rows; ++r)
-                    std::memcpy(band.data() + r * stride, image.constScanLine(top + r), stride);
-                data = reinterpret_cast<const uchar *>(band.constData());
-            }
-            xcb_put_image(_connection, XCB_IMAGE_FORMAT_Z_PIXMAP, pixmap, _gc, frames.size.width(),
-                          rows, 0, top, 0, 32, stride * rows, data);
-        }
-        const xcb_render_picture_t picture = xcb_generate_id(_connection);
-        xcb_render_create_picture(_connection, picture, pixmap, formats.argb32, 0, nullptr);
-        static const char filter[] = "bilinear";
-        xcb_render_set_picture_filter(_connection, picture, sizeof(filter) - 1, filter, 0, nullptr);
-        frames.pixmaps << pixmap;
-        frames.pictures << picture;
+        xcb_put_image(_connection, XCB_IMAGE_FORMAT_Z_PIXMAP, pixmap, _gc, size.width(), rows, 0,
+                      top, 0, 32, stride * rows, data);
     }
+    const xcb_render_picture_t picture = xcb_generate_id(_connection);
+    xcb_render_create_picture(_connection, picture, pixmap, formats.argb32, 0, nullptr);
+    static const char filter[] = "bilinear";
+    xcb_render_set_picture_filter(_connection, picture, sizeof(filter) - 1, filter, 0, nullptr);
     flushAndDrain(_connection);
-    const int id = _nextId++;
-    _frames.insert(id, frames);
+    if (!id) {
+        id = _nextId++;
+        _frames[id].size = size;
+    }
+    Frames &frames = _frames[id];
+    frames.pixmaps << pixmap;
+    frames.pictures << picture;
     return id;
 }
 

@@ -21,7 +21,7 @@ public:
     static X11SpriteSurface *create();
     ~X11SpriteSurface() override;
 
-    int addFrames(const QList<QImage> &frames) override;
+    int addFrame(int id, const QImage &frame) override;
     void removeFrames(int id) override;
     void show(int id, int frame, QPointF topLeft, qreal rotation, qreal opacity) override;
     void hide() override;

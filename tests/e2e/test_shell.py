@@ -62,10 +62,27 @@ class OverlayWithCompositor(unittest.TestCase):
                            name="xev")
             xs.wait_until(lambda: xs.window_ids("Event Tester", only_visible=True), 10,
                           "xev window")
-            xs.xdotool("mousemove", 1000, 700)
+            # The joke bubble at the start shows over the xev window.
+            xs.xdotool("mousemove", 300, 380)
             app = xs.start_app()
             wid = xs.wait_until(lambda: overlay_id(xs), 20, "overlay window")
             xs.wait_until(lambda: viewable(xs, wid), 10, "overlay mapped")
+            info = xs.window_info(wid)
+            self.assertEqual(info["Depth"], "32")
+            self.assertEqual(info["Override Redirect State"], "yes")
+
+            # While the bubble shows, the overlay covers its place, and a click there reaches
+            # the window underneath.
+            def covers_spot():
+                info = xs.window_info(wid)
+                x, y = int(info["Absolute upper-left X"]), int(info["Absolute upper-left Y"])
+                return x <= 450 < x + int(info["Width"]) and y <= 260 < y + int(info["Height"])
+            xs.wait_until(covers_spot, 5, "the overlay over the bubble")
+            xs.xdotool("mousemove", 450, 260)
+            xs.xdotool("click", 1)
+            xs.wait_until(lambda: "ButtonPress" in read(os.path.join(xs.tmp, "xev.out")), 10,
+                          "xev receives the click through the overlay")
+
             menu = xs.wait_until(lambda: fallback_menu_window(xs), 20,
                                  "the fallback menu window")
             xs.wait_until(lambda: xs.stacking_order()[-1] == wid, RERAISE_WAIT,
@@ -73,10 +90,6 @@ class OverlayWithCompositor(unittest.TestCase):
             # Out of the way of the screenshot below.
             xs.xdotool("windowminimize", menu)
             xs.wait_until(lambda: not fallback_menu_window(xs), 10, "menu window minimised")
-            info = xs.window_info(wid)
-            self.assertEqual(info["Depth"], "32")
-            self.assertEqual(info["Override Redirect State"], "yes")
-            self.assertEqual((int(info["Width"]), int(info["Height"])), (xs.width, xs.height))
 
             # A normal window raised after the overlay stays below it. (Openbox stacks the
             # windows it manages below the override-redirect overlay by itself; the program's
@@ -88,13 +101,14 @@ class OverlayWithCompositor(unittest.TestCase):
             xs.wait_until(lambda: xs.stacking_order()[-1] == wid, RERAISE_WAIT,
                           "overlay back on top of the raised window")
 
-            # A click on the overlay reaches the window underneath, also where the hero stands
-            # (at the cursor, less its offsets).
+            # A click where the hero stands (at the cursor, less its offsets) reaches the
+            # window underneath too.
+            presses = read(os.path.join(xs.tmp, "xev.out")).count("ButtonPress")
             xs.xdotool("mousemove", 300, 300)
             time.sleep(1.0)
             xs.xdotool("click", 1)
-            xs.wait_until(lambda: "ButtonPress" in read(os.path.join(xs.tmp, "xev.out")), 10,
-                          "xev receives the click through the overlay")
+            xs.wait_until(lambda: read(os.path.join(xs.tmp, "xev.out")).count("ButtonPress")
+                          > presses, 10, "xev receives the click through the hero")
             self.assertTrue(app.running())
 
             # The compositor shows the desktop through the overlay away from the hero.

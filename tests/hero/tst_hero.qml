@@ -114,6 +114,50 @@ Item {
             compare(img.img, h.leftMouseImg);
         }
 
+        // Whether `rect` holds all of `item` as drawn (turned text included).
+        function holds(rect, item) {
+            const r = item.mapToItem(stage, 0, 0, item.width, item.height);
+            return r.x >= rect.x && r.y >= rect.y && r.x + r.width <= rect.x + rect.width && r.y + r.height <= rect.y + rect.height;
+        }
+
+        // The overlay covers the bubble's place alone: it must hold the picture and the turned
+        // text, stay close to them, follow the hero, and be empty without a bubble.
+        function test_bubbleRectFollowsTheBubble() {
+            // Long enough to reach below the picture, where the leaning lines stand out.
+            appController.jodText = "What do you call a snowman in July? A puddle. ".repeat(6);
+            const h = makeHero();
+            tryCompare(sprite(h), "x", heroController.setHeroPos().x - 50);
+            // The greeting, then the joke.
+            for (const joke of [false, true]) {
+                if (joke) {
+                    part(h, "quoteChangeTimer").stop();
+                    part(h, "quoteChangeTimer").triggered();
+                }
+                const bubble = part(h, "quoteBubble").mapToItem(stage, 0, 0, part(h, "quoteBubble").width, part(h, "quoteBubble").height);
+                const text = part(h, "jodText").mapToItem(stage, 0, 0, part(h, "jodText").width, part(h, "jodText").height);
+                verify(holds(h.bubbleRect, part(h, "quoteBubble")), JSON.stringify(h.bubbleRect));
+                verify(holds(h.bubbleRect, part(h, "jodText")));
+                const width = Math.max(bubble.x + bubble.width, text.x + text.width) - Math.min(bubble.x, text.x);
+                const height = Math.max(bubble.y + bubble.height, text.y + text.height) - Math.min(bubble.y, text.y);
+                verify(h.bubbleRect.width <= width + 6, h.bubbleRect.width + " for " + width);
+                verify(h.bubbleRect.height <= height + 6, h.bubbleRect.height + " for " + height);
+            }
+            endBubble(h);
+            compare(h.bubbleRect.width, 0);
+
+            h.tellJoke();
+            heroController.mouseX = 700;
+            heroController.mouseY = 500;
+            heroController.mouseMoved(700, 500);
+            tryCompare(sprite(h), "x", 690);
+            verify(holds(h.bubbleRect, part(h, "quoteBubble")), JSON.stringify(h.bubbleRect));
+            verify(holds(h.bubbleRect, part(h, "jodText")));
+            verify(h.bubbleRect.x > 600);
+            part(h, "retellTimer").stop();
+            part(h, "retellTimer").triggered();
+            compare(h.bubbleRect.width, 0);
+        }
+
         function test_scale_data() {
             return [{
                     "tag": "size 3 x multiplier 2",

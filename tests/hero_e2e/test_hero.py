@@ -37,6 +37,10 @@ def ring(b, width):
             (x0 - width, y0, x0, y1), (x1, y0, x1 + width, y1)]
 
 
+def within(p, b):
+    return b[0] <= p[0] < b[2] and b[1] <= p[1] < b[3]
+
+
 def drawn_in(img, b):
     return img.count(drawn, b)
 
@@ -154,6 +158,50 @@ class HeroOnTheDesktop(unittest.TestCase):
             # At rest it turns back upright, at the cursor (768, 300) minus the offsets.
             xs.wait_until(lambda: self.hero_window(xs) == (758, 290, 128, 128), 3,
                           "the hero upright at rest")
+            self.assertTrue(app.running(), app.output())
+
+    def overlay(self, xs):
+        """Geometry (x, y, width, height) of the overlay: the 32-bit "Zorbulon" window."""
+        for wid in xs.window_ids("^Zorbulon$", only_visible=True):
+            info = xs.window_info(wid)
+            if info.get("Depth") == "32":
+                return wid, tuple(int(info[k]) for k in (
+                    "Absolute upper-left X", "Absolute upper-left Y", "Width", "Height"))
+        return None
+
+    def test_overlay_covers_only_the_bubble(self):
+        # With a tray, so that no menu window shows; its panel is the top 40 rows.
+        with XSession(compositor=True, tray=True) as xs:
+            xs.xdotool("mousemove", 900, 300)
+            started = time.time()
+            app = xs.start_app()
+            time.sleep(max(0, 4.0 - (time.time() - started)))
+            # The joke shows: the overlay is the bubble's place, drawn whole inside it (nothing
+            # touches its edges), and outside it and the hero's window the desktop is bare.
+            wid, (x, y, w, h) = xs.wait_until(lambda: self.overlay(xs), 5, "the overlay")
+            img = xs.screenshot()
+            hx, hy, hw, hh = self.hero_window(xs)
+            hero = (hx, hy, hx + hw, hy + hh)
+            self.assertLess(w * h, xs.width * xs.height // 10, (x, y, w, h))
+            self.assertGreater(drawn_in(img, (x, y, x + w, y + h)) - drawn_in(img, hero), 3000)
+            overlay = (x, y, x + w, y + h)
+            inner = (x + 1, y + 1, x + w - 1, y + h - 1)
+
+            def stray(px, py, allowed):
+                return not within((px, py), allowed) and not within((px, py), hero) and \
+                    drawn(img.pixel(px, py))
+            self.assertEqual(sum(stray(px, py, overlay) for py in range(40, xs.height, 2)
+                                 for px in range(0, xs.width, 2)), 0)
+            self.assertEqual(sum(stray(px, py, inner) for py in range(y, y + h)
+                                 for px in range(x, x + w)), 0)
+
+            # With the bubble gone the overlay is one pixel in the corner, still on top.
+            xs.wait_until(lambda: self.overlay(xs) == (wid, (0, 0, 1, 1)), BUBBLE_GONE,
+                          "a one-pixel overlay")
+            self.assertEqual(xs.stacking_order()[-1], wid)
+            self.move_in_steps(xs, (900, 300), (700, 400))
+            self.assert_alone_in(xs, box(690, 390, ZORB_SIDE, ZORB_SIDE), "hero at (690, 390)")
+            self.assertEqual(self.overlay(xs), (wid, (0, 0, 1, 1)))
             self.assertTrue(app.running(), app.output())
 
     def test_stored_hero_shows_from_start(self):

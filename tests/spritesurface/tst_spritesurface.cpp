@@ -2,6 +2,7 @@
 
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -19,10 +20,17 @@ struct RecordingSurface : SpriteSurface
         qreal opacity = 0;
     };
 
-    int addFrames(const QList<QImage> &frames) override
+    int addFrame(int id, const QImage &frame) override
     {
-        added << frames;
-        return int(added.size());
+        if (refuseAfter >= 0 && accepted >= refuseAfter)
+            return 0;
+        ++accepted;
+        if (!id) {
+            added.append(QList<QImage>());
+            id = int(added.size());
+        }
+        added[id - 1] << frame;
+        return id;
     }
     void removeFrames(int id) override { removed << id; }
     void show(int id, int frame, QPointF topLeft, qreal rotation, qreal opacity) override
@@ -33,7 +41,11 @@ struct RecordingSurface : SpriteSurface
     }
     void hide() override { visible = false; }
 
+    // Every frame handed over, by set.
     QList<QList<QImage>> added;
+    // Frames taken so far, and how many it takes before refusing any (-1: no limit).
+    int accepted = 0;
+    int refuseAfter = -1;
     QList<int> removed;
     Shown last;
     bool visible = false;
@@ -92,6 +104,7 @@ private slots:
         // Out of the scene, so that its moves make the window draw nothing.
         QCOMPARE(sprite->parentItem(), nullptr);
         QCOMPARE(sprite->parent(), parent);
+        QVERIFY(sprite->outOfScene());
 
         QVERIFY(made->visible);
         QCOMPARE(made->last.id, 1);
@@ -175,6 +188,36 @@ private slots:
         QVERIFY(made->last.frame != first);
     }
 
+    // A surface that cannot keep all of an animation's frames gives back those it took; the
+    // item keeps them itself.
+    void keepsTheFramesWhenTheSurfaceRefusesThem()
+    {
+        made->refuseAfter = made->accepted + 1;
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("surface cannot keep the frames"));
+        sprite->setSource(QUrl::fromLocalFile(QStringLiteral(TEST_IMAGES "/delays.gif")));
+        settle();
+        QCOMPARE(made->added.size(), 2);
+        QCOMPARE(made->added.last().size(), 1);
+        QCOMPARE(made->removed, QList<int>{2});
+        QCOMPARE(sprite->frameCount(), 3);
+        QCOMPARE(sprite->frameSize(), QSize(80, 40));
+    }
+
+    // The overlay sizes its window by it.
+    void saysWhenItLeavesTheScene()
+    {
+        auto *other = new SpriteItem;
+        other->setParent(parent);
+        QSignalSpy left(other, &SpriteItem::outOfSceneChanged);
+        other->setSize(QSizeF(80, 40));
+        other->setSource(QUrl::fromLocalFile(QStringLiteral(TEST_IMAGES "/idle.gif")));
+        other->setParentItem(parent);
+        QVERIFY(!other->outOfScene());
+        settle();
+        QCOMPARE(left.count(), 1);
+        QVERIFY(other->outOfScene());
+    }
+
     // Where the desktop offers no surface, the item draws in its scene as before.
     void drawsInTheSceneWithoutASurface()
     {
@@ -185,6 +228,7 @@ private slots:
         settle();
         QVERIFY(other->showing());
         QCOMPARE(other->parentItem(), parent);
+        QVERIFY(!other->outOfScene());
         QVERIFY(other->flags().testFlag(QQuickItem::ItemHasContents));
         QCOMPARE(other->frameCount(), 2);
     }
