@@ -72,13 +72,20 @@ class OverlayWithCompositor(unittest.TestCase):
             self.assertEqual(info["Override Redirect State"], "yes")
 
             # While the bubble shows, the overlay covers its place, and a click there reaches
-            # the window underneath.
+            # the window underneath. (400, 300) is inside the bubble with the greeting and with
+            # the joke, above and right of the hero.
+            seen = []
+
             def covers_spot():
                 info = xs.window_info(wid)
                 x, y = int(info["Absolute upper-left X"]), int(info["Absolute upper-left Y"])
-                return x <= 450 < x + int(info["Width"]) and y <= 260 < y + int(info["Height"])
-            xs.wait_until(covers_spot, 5, "the overlay over the bubble")
-            xs.xdotool("mousemove", 450, 260)
+                seen.append((x, y, int(info["Width"]), int(info["Height"])))
+                return x <= 400 < x + seen[-1][2] and y <= 300 < y + seen[-1][3]
+            try:
+                xs.wait_until(covers_spot, 5, "the overlay over the bubble")
+            except AssertionError:
+                raise AssertionError("the overlay never covered the bubble: %s" % seen[-3:])
+            xs.xdotool("mousemove", 400, 300)
             xs.xdotool("click", 1)
             xs.wait_until(lambda: "ButtonPress" in read(os.path.join(xs.tmp, "xev.out")), 10,
                           "xev receives the click through the overlay")
