@@ -149,13 +149,14 @@ Window {
         HeroManager {
             id: heroManager
 
-            // The stored hero shows from the start; later selections come from the hero manager window.
+            // The stored hero shows from the start; later selections come from the hero manager
+            // window.
             Component.onCompleted: currHero = heroController.currentHero
         }
 
-        // The game layer goes with the hero: while the pointer chord has it off, the layer is hidden,
-        // its game stopped, and the automatic timer starts none. A hidden overlay (stepped aside for a
-        // full-screen window or the screen saver) ends its game the same way.
+        // The game layer goes with the hero: while the pointer chord has it off, the layer is
+        // hidden, its game stopped, and the automatic timer starts none. A hidden overlay (stepped
+        // aside for a full-screen window or the screen saver) ends its game the same way.
         GameManager {
             id: gameManager
 
