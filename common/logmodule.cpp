@@ -1,4 +1,4 @@
-#include "logmodule.h"
+#include "common/logmodule.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "platform/quitsignals.h"
+#include "common/quitsignals.h"
 
 #include <QDebug>
 #include <QSocketNotifier>

@@ -1,7 +1,7 @@
 // Feeds a million cursor samples through the hero controller's motion and button rules and
 // prints the time one sample takes, for four-way and full-turn mode.
-#include "cursorsource.h"
-#include "herocontroller.h"
+#include "hero/cursorsource.h"
+#include "hero/herocontroller.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

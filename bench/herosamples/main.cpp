@@ -3,9 +3,9 @@
 // timers), with its sprite on a surface that draws nothing. Prints the process's CPU share and
 // the CPU time per sample, so that changes to the scene's per-sample work can be compared
 // without the noise of an X server and a compositor.
-#include "cursorsource.h"
-#include "herocontroller.h"
-#include "spriteitem.h"
+#include "hero/cursorsource.h"
+#include "hero/herocontroller.h"
+#include "hero/spriteitem.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>

@@ -1,5 +1,5 @@
 // The real program with a scene that holds only the default hero, for comparison with the roster.
-#include "startup.h"
+#include "app/startup.h"
 
 int main(int argc, char **argv)
 {

@@ -1,5 +1,5 @@
 // The real program on the OpenGL scene graph, for comparison with the software default.
-#include "startup.h"
+#include "app/startup.h"
 
 int main(int argc, char **argv)
 {

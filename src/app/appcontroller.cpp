@@ -1,15 +1,15 @@
-#include "appcontroller.h"
+#include "app/appcontroller.h"
 
-#include "autostart.h"
-#include "contentconfig.h"
+#include "app/autostart.h"
+#include "content/contentconfig.h"
 #include "contentserver.h"
-#include "gamecontroller.h"
-#include "herocontroller.h"
-#include "jodapi.h"
+#include "games/gamecontroller.h"
+#include "hero/herocontroller.h"
+#include "content/jodapi.h"
 #include "platform/x11desktop.h"
 #include "platform/x11spritesurface.h"
-#include "qodapi.h"
-#include "spriteitem.h"
+#include "content/qodapi.h"
+#include "hero/spriteitem.h"
 #include "updateregistry.h"
 
 #include <QGuiApplication>

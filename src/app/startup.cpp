@@ -1,11 +1,11 @@
-#include "startup.h"
+#include "app/startup.h"
 
-#include "appcontroller.h"
-#include "logmodule.h"
-#include "platform/quitsignals.h"
+#include "app/appcontroller.h"
+#include "common/logmodule.h"
+#include "common/quitsignals.h"
 #include "platform/x11display.h"
-#include "singleinstance.h"
-#include "spriteitem.h"
+#include "app/singleinstance.h"
+#include "hero/spriteitem.h"
 
 #include <QApplication>
 #include <QIcon>

@@ -1,4 +1,4 @@
-#include "contentconfig.h"
+#include "content/contentconfig.h"
 
 #ifndef ZORBULON_CONTENT_URL
 #define ZORBULON_CONTENT_URL ""

@@ -1,7 +1,7 @@
-#include "dailycontent.h"
+#include "content/dailycontent.h"
 
 #include "contentprotocol.h"
-#include "httprequestworker.h"
+#include "content/httprequestworker.h"
 
 #include <QDebug>
 #include <QJsonDocument>

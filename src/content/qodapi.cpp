@@ -1,8 +1,8 @@
-#include "qodapi.h"
+#include "content/qodapi.h"
 
 #include "contentprotocol.h"
-#include "dailycontent.h"
-#include "httprequestworker.h"
+#include "content/dailycontent.h"
+#include "content/httprequestworker.h"
 
 #include <QJsonObject>
 

@@ -1,4 +1,4 @@
-#include "countdown.h"
+#include "games/countdown.h"
 
 Countdown::Countdown(QObject *parent) : QObject(parent)
 {

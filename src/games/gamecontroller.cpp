@@ -1,6 +1,6 @@
-#include "gamecontroller.h"
+#include "games/gamecontroller.h"
 
-#include "storedsetting.h"
+#include "hero/storedsetting.h"
 
 #include <QDebug>
 #include <QSettings>

@@ -1,9 +1,9 @@
-#include "herocontroller.h"
+#include "hero/herocontroller.h"
 
-#include "cursorsource.h"
-#include "logmodule.h"
+#include "hero/cursorsource.h"
+#include "common/logmodule.h"
 #include "platform/x11input.h"
-#include "storedsetting.h"
+#include "hero/storedsetting.h"
 
 #include <QCursor>
 #include <QGuiApplication>

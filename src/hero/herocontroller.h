@@ -1,7 +1,7 @@
 #pragma once
 
-#include "keychords.h"
-#include "keysink.h"
+#include "hero/keychords.h"
+#include "hero/keysink.h"
 
 #include <QObject>
 #include <QPointF>

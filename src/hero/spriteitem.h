@@ -10,7 +10,7 @@
 #include <QUrl>
 #include <QtQml/qqmlregistration.h>
 
-#include "spritesurface.h"
+#include "hero/spritesurface.h"
 
 #include <memory>
 

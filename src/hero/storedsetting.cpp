@@ -1,4 +1,4 @@
-#include "storedsetting.h"
+#include "hero/storedsetting.h"
 
 #include <QDebug>
 #include <QSettings>

@@ -1,4 +1,4 @@
-#include "x11desktop.h"
+#include "platform/x11desktop.h"
 
 #include <QDebug>
 #include <QSocketNotifier>

@@ -1,4 +1,4 @@
-#include "x11spritesurface.h"
+#include "platform/x11spritesurface.h"
 
 #include <QDebug>
 #include <QGuiApplication>

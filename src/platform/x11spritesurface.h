@@ -1,6 +1,6 @@
 #pragma once
 
-#include "spritesurface.h"
+#include "hero/spritesurface.h"
 
 #include <QHash>
 #include <QRect>

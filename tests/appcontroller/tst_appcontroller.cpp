@@ -1,6 +1,6 @@
-#include "appcontroller.h"
-#include "gamecontroller.h"
-#include "herocontroller.h"
+#include "app/appcontroller.h"
+#include "games/gamecontroller.h"
+#include "hero/herocontroller.h"
 
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>

@@ -1,6 +1,6 @@
 #include "contentserver.h"
-#include "herocontroller.h"
-#include "jodapi.h"
+#include "hero/herocontroller.h"
+#include "content/jodapi.h"
 #include "scenetestsetup.h"
 
 #include <QJsonArray>

@@ -1,8 +1,8 @@
-#include "appcontroller.h"
-#include "contentconfig.h"
+#include "app/appcontroller.h"
+#include "content/contentconfig.h"
 #include "contentserver.h"
-#include "httprequestworker.h"
-#include "jodapi.h"
+#include "content/httprequestworker.h"
+#include "content/jodapi.h"
 #include "recordingserver.h"
 #include "updateboxes.h"
 
@@ -22,7 +22,7 @@ QtMessageHandler s_previousHandler = nullptr;
 void recordClientDebug(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
     if (type == QtDebugMsg && context.file
-        && QByteArray(context.file).contains("src/dailycontent.cpp"))
+        && QByteArray(context.file).contains("content/dailycontent.cpp"))
         s_clientDebug.append(message);
     s_previousHandler(type, context, message);
 }

@@ -1,5 +1,5 @@
-#include "appcontroller.h"
-#include "autostart.h"
+#include "app/appcontroller.h"
+#include "app/autostart.h"
 
 #include <QDir>
 #include <QFile>

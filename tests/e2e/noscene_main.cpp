@@ -1,5 +1,5 @@
 // The real start-up with a main scene address that holds no document.
-#include "startup.h"
+#include "app/startup.h"
 
 int main(int argc, char **argv)
 {

@@ -1,4 +1,4 @@
-#include "gamecontroller.h"
+#include "games/gamecontroller.h"
 #include "herotestsupport.h"
 
 #include <QMetaProperty>

@@ -1,5 +1,5 @@
-#include "gamecontroller.h"
-#include "herocontroller.h"
+#include "games/gamecontroller.h"
+#include "hero/herocontroller.h"
 #include "scenetestsetup.h"
 
 #include <QQmlContext>

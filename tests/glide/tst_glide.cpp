@@ -1,4 +1,4 @@
-#include "glide.h"
+#include "hero/glide.h"
 
 #include <QElapsedTimer>
 #include <QQuickItem>

@@ -1,5 +1,5 @@
-#include "cursorsource.h"
-#include "herocontroller.h"
+#include "hero/cursorsource.h"
+#include "hero/herocontroller.h"
 #include "scenetestsetup.h"
 
 #include <QQmlContext>

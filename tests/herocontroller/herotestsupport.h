@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cursorsource.h"
+#include "hero/cursorsource.h"
 
 #include <QByteArray>
 #include <QDir>

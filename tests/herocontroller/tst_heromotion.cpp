@@ -1,4 +1,4 @@
-#include "herocontroller.h"
+#include "hero/herocontroller.h"
 #include "herotestsupport.h"
 
 #include <QCursor>

@@ -1,4 +1,4 @@
-#include "httprequestworker.h"
+#include "content/httprequestworker.h"
 #include "recordingserver.h"
 
 #include <QNetworkProxy>

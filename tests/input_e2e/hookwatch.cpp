@@ -2,7 +2,7 @@
 //   hookwatch keys      prints "ready" once listening, then one line per key signal:
 //                       "keyInputDetected <n>", "pointerOnOff", "stopGame", "permissionsError"
 //   hookwatch buttons   prints "<x> <y> <left> <right>" from the desktop cursor source and exits
-#include "herocontroller.h"
+#include "hero/herocontroller.h"
 #include "platform/x11input.h"
 
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "keychords.h"
+#include "hero/keychords.h"
 
 #include <QStringList>
 #include <QTest>

@@ -1,5 +1,5 @@
-#include "herocontroller.h"
-#include "spriteitem.h"
+#include "hero/herocontroller.h"
+#include "hero/spriteitem.h"
 
 #include <QDirIterator>
 #include <QFile>

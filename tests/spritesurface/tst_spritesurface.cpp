@@ -1,4 +1,4 @@
-#include "spriteitem.h"
+#include "hero/spriteitem.h"
 
 #include <QQuickItem>
 #include <QQuickWindow>

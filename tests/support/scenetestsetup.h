@@ -1,6 +1,6 @@
 #pragma once
 
-#include "spriteitem.h"
+#include "hero/spriteitem.h"
 
 #include <QQmlEngine>
 #include <QQmlPropertyMap>

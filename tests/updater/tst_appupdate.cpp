@@ -1,5 +1,5 @@
-#include "appcontroller.h"
-#include "contentconfig.h"
+#include "app/appcontroller.h"
+#include "content/contentconfig.h"
 #include "downloader.h"
 #include "updater.h"
 #include "updateregistry.h"

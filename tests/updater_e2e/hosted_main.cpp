@@ -1,5 +1,5 @@
-#include "contentconfig.h"
-#include "startup.h"
+#include "content/contentconfig.h"
+#include "app/startup.h"
 
 int main(int argc, char **argv)
 {

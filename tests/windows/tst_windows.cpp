@@ -1,6 +1,6 @@
-#include "gamecontroller.h"
-#include "herocontroller.h"
-#include "keysink.h"
+#include "games/gamecontroller.h"
+#include "hero/herocontroller.h"
+#include "hero/keysink.h"
 #include "scenetestsetup.h"
 
 #include <QQmlContext>
