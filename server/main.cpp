@@ -1,7 +1,7 @@
 // zorbulon-content: the content server as a program of its own, for hosting the daily content
 // for many users (behind a cache or CDN) instead of the copy each application embeds.
-#include "contentserver.h"
 #include "common/quitsignals.h"
+#include "contentserver.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

@@ -2,14 +2,14 @@
 
 #include "app/autostart.h"
 #include "content/contentconfig.h"
+#include "content/jodapi.h"
+#include "content/qodapi.h"
 #include "contentserver.h"
 #include "games/gamecontroller.h"
 #include "hero/herocontroller.h"
-#include "content/jodapi.h"
+#include "hero/spriteitem.h"
 #include "platform/x11desktop.h"
 #include "platform/x11spritesurface.h"
-#include "content/qodapi.h"
-#include "hero/spriteitem.h"
 #include "updateregistry.h"
 
 #include <QGuiApplication>

@@ -1,11 +1,11 @@
 #include "app/startup.h"
 
 #include "app/appcontroller.h"
+#include "app/singleinstance.h"
 #include "common/logmodule.h"
 #include "common/quitsignals.h"
-#include "platform/x11display.h"
-#include "app/singleinstance.h"
 #include "hero/spriteitem.h"
+#include "platform/x11display.h"
 
 #include <QApplication>
 #include <QIcon>

@@ -1,7 +1,7 @@
 #include "content/dailycontent.h"
 
-#include "contentprotocol.h"
 #include "content/httprequestworker.h"
+#include "contentprotocol.h"
 
 #include <QDebug>
 #include <QJsonDocument>

@@ -1,8 +1,8 @@
 #include "content/qodapi.h"
 
-#include "contentprotocol.h"
 #include "content/dailycontent.h"
 #include "content/httprequestworker.h"
+#include "contentprotocol.h"
 
 #include <QJsonObject>
 

@@ -1,9 +1,9 @@
 #include "hero/herocontroller.h"
 
-#include "hero/cursorsource.h"
 #include "common/logmodule.h"
-#include "platform/x11input.h"
+#include "hero/cursorsource.h"
 #include "hero/storedsetting.h"
+#include "platform/x11input.h"
 
 #include <QCursor>
 #include <QGuiApplication>

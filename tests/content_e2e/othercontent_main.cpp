@@ -1,7 +1,7 @@
 // The real program with the content server address a test gives it (ZORBULON_TEST_CONTENT_URL),
 // as a build configured with that address would have it.
-#include "content/contentconfig.h"
 #include "app/startup.h"
+#include "content/contentconfig.h"
 
 int main(int argc, char **argv)
 {

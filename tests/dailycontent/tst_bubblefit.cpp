@@ -1,6 +1,6 @@
+#include "content/jodapi.h"
 #include "contentserver.h"
 #include "hero/herocontroller.h"
-#include "content/jodapi.h"
 #include "scenetestsetup.h"
 
 #include <QJsonArray>

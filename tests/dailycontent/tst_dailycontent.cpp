@@ -1,8 +1,8 @@
 #include "app/appcontroller.h"
 #include "content/contentconfig.h"
-#include "contentserver.h"
 #include "content/httprequestworker.h"
 #include "content/jodapi.h"
+#include "contentserver.h"
 #include "recordingserver.h"
 #include "updateboxes.h"
 

@@ -1,5 +1,5 @@
-#include "content/contentconfig.h"
 #include "app/startup.h"
+#include "content/contentconfig.h"
 
 int main(int argc, char **argv)
 {
