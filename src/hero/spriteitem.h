@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QImage>
 #include <QList>
@@ -132,6 +133,7 @@ private:
     void trimCache();
     void release(Animation *animation);
     void updateSurface();
+    void updateSurfaceFrame();
     void flushSurface();
     void leaveScene();
     void watchWindow(QQuickWindow *shownIn);
@@ -166,6 +168,8 @@ private:
     bool m_onSurface = false;
     std::unique_ptr<SpriteSurface> m_surface;
     bool m_surfaceDirty = false;
+    // Since the item last moved on the desktop.
+    QElapsedTimer m_lastMove;
     // The parent it had in the scene, once it has left it for its surface.
     QPointer<QQuickItem> m_sceneParent;
     // Leaves the scene, then decodes, at the next turn of the event loop.
