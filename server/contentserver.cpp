@@ -250,5 +250,7 @@ QString ContentServer::loggedPath(const QByteArray &target)
     QString text = QString::fromUtf8(path);
     text.replace(QLatin1String(ContentProtocol::accessToken), QStringLiteral("<token>"),
                  Qt::CaseInsensitive);
+    // The log's fields are separated by spaces.
+    text.replace(QLatin1Char(' '), QLatin1String("%20"));
     return LogText::escaped(text);
 }

@@ -72,8 +72,8 @@ public:
     static QJsonArray readList(const QString &path, const QStringList &members, QString *error);
 
     // The request's path as a log shows it: percent-decoded, cut at the first '?' (also an
-    // encoded one), the access token masked wherever it stands, control characters escaped and
-    // the length limited.
+    // encoded one), the access token masked wherever it stands, control characters escaped,
+    // spaces encoded and the length limited.
     static QString loggedPath(const QByteArray &target);
 
 signals:

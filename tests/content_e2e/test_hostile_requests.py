@@ -103,7 +103,9 @@ class HostileClients(unittest.TestCase):
         with open(os.path.join(releases, "linux.json"), "w") as f:
             json.dump({"version": "0.5", "file": "big.bin"}, f)
         self.out = tempfile.TemporaryFile()
+        self.addCleanup(self.out.close)
         self.err = tempfile.TemporaryFile()
+        self.addCleanup(self.err.close)
         self.proc = subprocess.Popen([BIN, "--port", "0", "--data", self.data.name],
                                      stdout=self.out, stderr=self.err)
         self.addCleanup(lambda: self.proc.poll() is None and (self.proc.kill(),
