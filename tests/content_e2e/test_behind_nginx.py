@@ -9,9 +9,7 @@ import json
 import os
 import re
 import shlex
-import shutil
 import signal
-import socket
 import subprocess
 import tempfile
 import time
@@ -19,32 +17,11 @@ import unittest
 import urllib.error
 import urllib.request
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-SOURCE = os.path.dirname(os.path.dirname(HERE))
-DEPLOY = os.path.join(SOURCE, "server", "deploy")
+from nginxfront import DEPLOY, SOURCE, free_port, start_nginx, stop, wait_for_port
+
 BIN = os.environ.get("ZORBULON_CONTENT_BIN") or os.path.join(SOURCE, "build", "zorbulon-content")
-NGINX = shutil.which("nginx") or "/usr/sbin/nginx"
 TOKEN = "7a1c52e0-4b9d-4f36-9e02-3d8c61f0a5b4"
 JOKE = "/api/jokes.php?Authorization=" + TOKEN
-
-
-def free_port():
-    with socket.socket() as s:
-        s.bind(("127.0.0.1", 0))
-        return s.getsockname()[1]
-
-
-def wait_for_port(port, proc, what):
-    deadline = time.time() + 20
-    while time.time() < deadline:
-        if proc.poll() is not None:
-            raise AssertionError("%s ended with %s" % (what, proc.returncode))
-        try:
-            with socket.create_connection(("127.0.0.1", port), timeout=1):
-                return
-        except OSError:
-            time.sleep(0.05)
-    raise AssertionError("%s does not listen on %d" % (what, port))
 
 
 def fetch(url, headers=None):
@@ -55,29 +32,6 @@ def fetch(url, headers=None):
             return r.status, r.headers, r.read()
     except urllib.error.HTTPError as e:
         return e.code, e.headers, e.read()
-
-
-def stop(proc, sig=signal.SIGTERM):
-    if proc.poll() is None:
-        proc.send_signal(sig)
-        try:
-            proc.wait(timeout=10)
-        except subprocess.TimeoutExpired:
-            proc.kill()
-            proc.wait()
-
-
-def site_config(server_port, public_port, cache):
-    """The deployed site configuration with only its addresses and cache folder changed."""
-    with open(os.path.join(DEPLOY, "zorbulon-content.nginx.conf")) as f:
-        text = f.read()
-    for old, new in (("listen 80;", "listen 127.0.0.1:%d;" % public_port),
-                     ("server 127.0.0.1:8080;", "server 127.0.0.1:%d;" % server_port),
-                     ("/var/cache/nginx/zorbulon-content", cache)):
-        if text.count(old) != 1:
-            raise AssertionError("the nginx configuration has no single %r" % old)
-        text = text.replace(old, new)
-    return text
 
 
 class BehindNginx(unittest.TestCase):
@@ -103,23 +57,8 @@ class BehindNginx(unittest.TestCase):
         self.addCleanup(stop, self.server)
         wait_for_port(server_port, self.server, "zorbulon-content")
 
-        site = os.path.join(self.tmp, "site.conf")
-        with open(site, "w") as f:
-            f.write(site_config(server_port, self.public_port, os.path.join(self.tmp, "cache")))
-        conf = os.path.join(self.tmp, "nginx.conf")
-        with open(conf, "w") as f:
-            f.write("daemon off;\nworker_processes 1;\npid %s/nginx.pid;\n" % self.tmp
-                    + ("user root;\n" if os.geteuid() == 0 else "")
-                    + "error_log %s/error.log info;\nevents { worker_connections 256; }\n"
-                    "http {\n access_log %s/access.log;\n" % (self.tmp, self.tmp)
-                    + "".join(" %s_temp_path %s/%s;\n" % (kind, self.tmp, kind)
-                              for kind in ("client_body", "proxy", "fastcgi", "uwsgi", "scgi"))
-                    + " include %s;\n}\n" % site)
-        self.nginx = subprocess.Popen([NGINX, "-p", self.tmp, "-c", conf, "-e",
-                                       os.path.join(self.tmp, "error.log")],
-                                      stdout=subprocess.DEVNULL, stderr=subprocess.STDOUT)
+        self.nginx = start_nginx(self.tmp, server_port, self.public_port)
         self.addCleanup(stop, self.nginx, signal.SIGQUIT)
-        wait_for_port(self.public_port, self.nginx, "nginx")
 
     def served(self, path):
         """The server's own log lines for requests of `path`."""
