@@ -49,6 +49,7 @@ sys.path.insert(0, HERE)
 
 from meter import Meter, circle_moves, library_kb, spread, status_kb  # noqa: E402
 
+PHASES = ("still", "asleep", "moving", "resting")
 BUBBLE_GONE = 7.0  # seconds after start: the joke bubble is gone and the hero reacts
 BORED_AFTER = 10.0  # the default boredom (ms / 1000): the hero falls asleep, then sinks 1 s
 WINDOW = 4.0  # seconds of one turn
@@ -262,8 +263,8 @@ def goals(rows, games):
          get("moving", "zorbulon", "whole") <= 1.5 * get("moving", "oneko", "whole")),
         ("still, asleep: whole <= 0.5 %",
          max(get("still", "zorbulon", "whole"), get("asleep", "zorbulon", "whole")) <= 0.5),
-        ("X server <= +6 MB", max(r.get("X MB", 0) for (p, w), r in rows.items()
-                                  if w == "zorbulon") <= 6),
+        ("X server <= +6 MB (still to resting)", max(
+            rows[(p, "zorbulon")].get("X MB", 0) for p in PHASES if (p, "zorbulon") in rows) <= 6),
         ("program: still <= 0.5 %, asleep <= 0.3 %, moving <= 2.5 %, peak <= 60 MB",
          get("still", "zorbulon", "program") <= 0.5 and get("asleep", "zorbulon", "program")
          <= 0.3 and get("moving", "zorbulon", "program") <= 2.5
@@ -273,6 +274,7 @@ def goals(rows, games):
         checks.append(("%s: whole <= 6 %%, peak <= 64 MB" % game,
                        get(game, "zorbulon", "whole") <= 6
                        and get(game, "zorbulon", "peak MB") <= 64))
+        checks.append(("%s: X server <= +6 MB" % game, get(game, "zorbulon", "X MB") <= 6))
     return checks
 
 
