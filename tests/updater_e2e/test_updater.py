@@ -15,9 +15,12 @@ BUILD = os.environ.get("ZORBULON_BUILD") or os.path.join(os.path.dirname(__file_
 HOSTED_BIN = os.path.join(BUILD, "tests", "updater_e2e", "zorbulon_hosted")
 CONTENT_BIN = os.path.join(BUILD, "zorbulon-content")
 
-OFFER_BOX = "^Zorbulon update$"
-INSTALL_BOX = "^Install the update$"
-DIALOG = "^Updater$"
+# Every update window has the program's title; their roles tell them apart.
+TITLE = "^Zorbulon update$"
+OFFER_BOX = "update-offer"
+LATEST_BOX = "update-latest"
+INSTALL_BOX = "update-install"
+DIALOG = "update-download"
 
 
 def free_port():
@@ -58,8 +61,8 @@ class UpdaterOnTheDesktop(unittest.TestCase):
         return xs.start_app(binary=HOSTED_BIN, extra_env={"ZORBULON_E2E_CONTENT_URL": url},
                             answer_update_check=False)
 
-    def visible(self, xs, name):
-        return xs.window_ids(name, only_visible=True)
+    def visible(self, xs, role):
+        return [w for w in xs.window_ids(TITLE, only_visible=True) if xs.window_role(w) == role]
 
     def answer(self, xs, name, key="Return", timeout=30):
         """Waits for the box called `name`, gives it the keyboard and presses `key`."""
@@ -106,7 +109,7 @@ class UpdaterOnTheDesktop(unittest.TestCase):
         with XSession() as xs:
             # The embedded server with its bundled releases.
             app = xs.start_app(answer_update_check=False)
-            self.answer(xs, OFFER_BOX)
+            self.answer(xs, LATEST_BOX)
             time.sleep(1)
             self.assertTrue(app.running())
             self.assertIn("Updater: Zorbulon 0.4 is the latest version", app.log())
