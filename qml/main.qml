@@ -69,14 +69,16 @@ Window {
             console.warn("Cannot make the window", name + ":", component.errorString());
             return null;
         }
-        placeWindow(name, made, Object.keys(windows).length);
+        if (name.startsWith("Windows/"))
+            placeWindow(name, made, Object.keys(windows).filter(n => n.startsWith("Windows/")).length);
         windows[name] = made;
         connectWindow(name, made);
         return made;
     }
 
-    // A window opens where the user left it, or a step beside the one opened before it; its
-    // place is stored whenever it goes (hidden, closed, or at quit).
+    // A settings window opens where the user left it, or a step beside the one opened before
+    // it; its place is stored whenever it goes (hidden, closed, or at quit). The menu window and
+    // the compositor dialog keep the places the desktop gives them.
     function placeWindow(name, made, order) {
         const place = appController.windowPlace(name, made.width, made.height, order);
         made.x = place.x;
@@ -225,7 +227,7 @@ Window {
         function onAboutToQuit() {
             for (const name in mainWindow.windows) {
                 const shown = mainWindow.windows[name];
-                if (shown.visible)
+                if (name.startsWith("Windows/") && shown.visible)
                     appController.storeWindowPlace(name, shown.x, shown.y);
             }
         }
