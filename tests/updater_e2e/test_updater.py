@@ -7,6 +7,7 @@ import os
 import socket
 import time
 import unittest
+import urllib.request
 
 from xharness import XSession
 
@@ -50,10 +51,16 @@ class UpdaterOnTheDesktop(unittest.TestCase):
                            os.path.join(xs.tmp, "content")], name="content")
         url = "http://127.0.0.1:%d" % port
 
+        published = os.path.exists(os.path.join(xs.tmp, "content", "releases", "linux.json"))
+        opener = urllib.request.build_opener(urllib.request.ProxyHandler({}))
+
         def serving():
+            # Listening, and offering what is published: the server hashes a large installer
+            # beside its requests and offers it once the digest is ready.
             try:
-                with socket.create_connection(("127.0.0.1", port), timeout=1):
-                    return True
+                with opener.open(url + "/api/updates.json", timeout=2) as r:
+                    entry = json.load(r)["updates"]["linux"]
+                return not published or bool(entry["download-url"])
             except OSError:
                 return server.poll() is not None
         xs.wait_until(serving, 20, "content server listening")
