@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QRectF>
 #include <QString>
 
 class QQmlApplicationEngine;
@@ -12,6 +13,7 @@ class JODApi;
 class QSettings;
 class UpdateRegistry;
 class X11Desktop;
+class OverlayShape;
 
 class AppController : public QObject
 {
@@ -24,9 +26,11 @@ class AppController : public QObject
     Q_PROPERTY(QString qodAuthor READ qodAuthor WRITE setQodAuthor NOTIFY qodAuthorChanged)
     Q_PROPERTY(QString qodText READ qodText WRITE setQodText NOTIFY qodTextChanged)
     Q_PROPERTY(QString jodText READ jodText WRITE setJodText NOTIFY jodTextChanged)
-    // Without a compositing manager the transparent overlay would be painted black: the scene
-    // keeps it hidden and tells the user until one runs.
     Q_PROPERTY(bool compositorRunning READ compositorRunning NOTIFY compositorRunningChanged)
+    // Without a compositing manager a transparent window would be painted black: the hero's and
+    // the overlay's windows are then shaped to their opaque pixels (shown fully opaque), and
+    // games, which draw all over the desktop, do not start.
+    Q_PROPERTY(bool shapedMode READ shapedMode NOTIFY shapedModeChanged)
     // Why the day's quote or joke is missing (the request failed, or the server sent none);
     // empty while nothing went wrong.
     Q_PROPERTY(QString contentError READ contentError NOTIFY contentErrorChanged)
@@ -50,6 +54,10 @@ public:
 
     void initializeQmlContext(QQmlApplicationEngine *engine);
 
+    // The usable part of the screen (monitor) holding the desktop point (x, y), or of the
+    // primary screen when none does.
+    Q_INVOKABLE QRectF screenAt(qreal x, qreal y) const;
+
     int mainScreenWidth() const { return m_mainScreenWidth; }
     int mainScreenHeight() const { return m_mainScreenHeight; }
     QString appVer() const { return m_appVer; }
@@ -57,6 +65,7 @@ public:
     QString qodText() const { return m_qodText; }
     QString jodText() const { return m_jodText; }
     bool compositorRunning() const;
+    bool shapedMode() const { return m_shapedMode; }
     QString contentError() const { return m_contentError; }
     // The content server's address without a trailing slash: the configured one, or the embedded
     // server's http://127.0.0.1:<port>. Set before the content requests leave.
@@ -90,6 +99,7 @@ signals:
     void qodTextChanged();
     void jodTextChanged();
     void compositorRunningChanged();
+    void shapedModeChanged();
     void trayHostRunningChanged();
     void startWithDesktopChanged();
     void hideOverFullScreenChanged();
@@ -104,6 +114,7 @@ private slots:
 
 private:
     void updateSteppedAside();
+    void updateShapedMode();
     void startUpdateCheck();
 
     UpdateRegistry *m_updater = nullptr;
@@ -129,4 +140,8 @@ private:
     void setContentError(const QString &value);
     bool m_hideOverFullScreen = true;
     bool m_steppedAside = false;
+    bool m_shapedMode = false;
+    // Follows the cursor while a full-screen window covers one monitor of several.
+    QMetaObject::Connection _cursorWatch;
+    OverlayShape *_overlayShape = nullptr;
 };

@@ -101,7 +101,8 @@ public slots:
                                           {QStringLiteral("mainScreenWidth"), 1280},
                                           {QStringLiteral("mainScreenHeight"), 1000},
                                           {QStringLiteral("startWithDesktop"), false},
-                                          {QStringLiteral("hideOverFullScreen"), true}});
+                                          {QStringLiteral("hideOverFullScreen"), true},
+                                          {QStringLiteral("shapedMode"), false}});
         QQmlContext *context = engine->rootContext();
         context->setContextProperty(QStringLiteral("heroController"), heroController);
         context->setContextProperty(QStringLiteral("gameController"), new GameController(engine));
