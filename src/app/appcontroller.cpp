@@ -180,8 +180,10 @@ void AppController::initializeQmlContext(QQmlApplicationEngine *engine)
     if (QGuiApplication::platformName() == QLatin1String("xcb") && _desktop->connected()) {
         SpriteItem::setSurfaceFactory([this]() -> SpriteSurface * {
             X11SpriteSurface *surface = X11SpriteSurface::create();
+            // A switch between shaped and composited mode makes a new window.
             if (surface)
-                _desktop->keepUnderOverlay(surface->window());
+                surface->setWindowMade(
+                    [this](quintptr window) { _desktop->keepUnderOverlay(window); });
             return surface;
         });
     }
@@ -246,6 +248,7 @@ void AppController::updateShapedMode()
     const bool shaped = QGuiApplication::platformName() == QLatin1String("xcb")
                         && _desktop->connected() && !_desktop->compositorRunning();
     _overlayShape->setEnabled(shaped);
+    X11SpriteSurface::setShaped(shaped);
     if (shaped == m_shapedMode)
         return;
     m_shapedMode = shaped;
