@@ -24,7 +24,28 @@ def darker_than_desktop(p):
 
 
 def hero_box(xs):
-    return xs.hero_box()
+    """The hero window's box, or None."""
+    found = xs.hero_box()
+    return found[0] if found else None
+
+
+def hero_depth(xs):
+    found = xs.hero_box()
+    return found[1] if found else None
+
+
+def other_boxes(xs):
+    """Every mapped top-level window but the hero's and the overlay: the fallback menu window
+    (no tray here), the window manager's frames and dialogs."""
+    ours = set(xs.window_ids("^Zorbulon hero$")) | {overlay_id(xs)}
+    boxes = []
+    for wid in xs.stacking_order():
+        if wid not in ours:
+            try:
+                boxes.append(box_of(xs, wid))
+            except RuntimeError:
+                pass  # gone meanwhile
+    return boxes
 
 
 def box_of(xs, wid):
@@ -91,36 +112,47 @@ class WithoutCompositor(unittest.TestCase):
     def check_never_black(self, xs, app, what):
         """Screenshots after start (bubble), at rest and while the cursor circles and turns the
         hero: the hero's picture near the cursor, the desktop elsewhere, no black rectangle."""
+        def shot(name):
+            # The hero's window where it was just before and just after the picture: it moves.
+            before = hero_box(xs)
+            img = xs.screenshot()
+            after = hero_box(xs)
+            shots.append((name, img, before, after))
+
         shots = []
         xs.wait_until(lambda: hero_box(xs), 20, "the hero's window")
-        shots.append(("start", xs.screenshot(), hero_box(xs)))
+        shot("start")
         time.sleep(7)  # the bubble is gone, the hero follows the cursor
         xs.xdotool("mousemove", *CURSOR)
         time.sleep(1)
-        shots.append(("rest", xs.screenshot(), hero_box(xs)))
+        shot("rest")
         mover = circle(xs, 4)
         try:
             for i in range(5):
                 time.sleep(0.6)
-                shots.append(("moving %d" % i, xs.screenshot(), hero_box(xs)))
+                shot("moving %d" % i)
         finally:
             mover.wait()
-        for name, img, box in shots:
+        others = other_boxes(xs)
+        for name, img, before, after in shots:
             with self.subTest(what=what, shot=name):
-                self.assertIsNotNone(box)
-                ox = overlay_id(xs)
+                self.assertTrue(before and after)
+                around = (min(before[0], after[0]), min(before[1], after[1]),
+                          max(before[2], after[2]), max(before[3], after[3]))
                 # A black rectangle the size of the hero's window (or of the screen) has
                 # thousands; the hero's own outline and shading a few hundred.
                 blacks = img.count(near_black)
-                area = (box[2] - box[0]) * (box[3] - box[1])
+                area = (before[2] - before[0]) * (before[3] - before[1])
                 self.assertLess(blacks, area // 4, "near-black pixels on screen: %d, hero "
-                                "window %s" % (blacks, box))
-                # Nothing but the desktop away from the hero and the bubble.
+                                "window %s" % (blacks, before))
+                # Nothing but the desktop away from the hero and the other windows (at the
+                # start the bubble shows too).
                 if name != "start":
-                    away = count_outside(img, lambda p: p != DESKTOP, [grown(box, 2)])
+                    away = count_outside(img, lambda p: p != DESKTOP,
+                                         [grown(around, 2)] + others)
                     self.assertEqual(away, 0, "pixels other than the desktop away from the hero")
                 # And the hero shows its picture.
-                self.assertGreater(img.count(lambda p: p != DESKTOP, box), area // 20)
+                self.assertGreater(img.count(lambda p: p != DESKTOP, around), area // 20)
         self.assertTrue(app.running())
 
     def test_hero_lives_shaped_and_follows_a_compositor_both_ways(self):
@@ -128,7 +160,7 @@ class WithoutCompositor(unittest.TestCase):
             xs.xdotool("mousemove", *CURSOR)
             app = xs.start_app()
             self.check_never_black(xs, app, "no window manager")
-            self.assertEqual(hero_box(xs)[1], "24", "the hero uses the screen's own visual")
+            self.assertEqual(hero_depth(xs), "24", "the hero uses the screen's own visual")
             # An X11 session (the harness unsets WAYLAND_DISPLAY) takes no Wayland path.
             self.assertNotIn("WAYLAND_DISPLAY", xs.env)
             self.assertNotIn("wayland", app.log().lower())
@@ -139,22 +171,23 @@ class WithoutCompositor(unittest.TestCase):
             # A compositor starts: composited mode, transparency by the compositor.
             picom = xs.start_compositor()
             xs.wait_until(lambda: "Composited mode" in app.log(), 10, "composited mode")
-            xs.wait_until(lambda: hero_box(xs) and hero_box(xs)[1] == "32", 10,
+            xs.wait_until(lambda: hero_depth(xs) == "32", 10,
                           "the hero's window with an alpha channel")
             time.sleep(1)
             img = xs.screenshot()
-            box = hero_box(xs)[0]
+            box = hero_box(xs)
             self.assertGreater(img.count(lambda p: p != DESKTOP, box), 0)
-            self.assertEqual(count_outside(img, lambda p: p != DESKTOP, [grown(box, 2)]), 0)
+            self.assertEqual(count_outside(img, lambda p: p != DESKTOP,
+                                           [grown(box, 2)] + other_boxes(xs)), 0)
 
             # It stops: shaped again, without a black frame.
             xs.stop(picom)
             xs.wait_until(lambda: app.log().count("Shaped mode") == 2, 10, "shaped mode again")
-            xs.wait_until(lambda: hero_box(xs) and hero_box(xs)[1] == "24", 10,
+            xs.wait_until(lambda: hero_depth(xs) == "24", 10,
                           "the hero's window back on the screen's visual")
             for _ in range(3):
                 img = xs.screenshot()
-                box = hero_box(xs)[0]
+                box = hero_box(xs)
                 self.assertLess(img.count(near_black),
                                 (box[2] - box[0]) * (box[3] - box[1]) // 4)
                 time.sleep(0.3)
@@ -171,7 +204,7 @@ class WithoutCompositor(unittest.TestCase):
                           "xev window")
             xs.xdotool("mousemove", *CURSOR)
             time.sleep(1.5)
-            box = hero_box(xs)[0]
+            box = hero_box(xs)
             img = xs.screenshot()
             white = (255, 255, 255)
             # A pixel of the hero's picture over xev's white window.
@@ -247,7 +280,7 @@ class Shadows(unittest.TestCase):
                         box_of(xs, overlay)), 10, "the overlay over the bubble")
                     time.sleep(1.5)  # fading in
                     img = xs.screenshot()
-                    hero = hero_box(xs)[0]
+                    hero = hero_box(xs)
                     self.assertEqual(halo(img, bubble, [hero]) + halo(img, hero, [bubble]), 0,
                                      "%s: darkened pixels around the bubble %s or the hero %s"
                                      % (name, bubble, hero))
@@ -256,7 +289,7 @@ class Shadows(unittest.TestCase):
                     xs.xdotool("mousemove", 300, 600)
                     time.sleep(2)
                     img = xs.screenshot()
-                    hero = hero_box(xs)[0]
+                    hero = hero_box(xs)
                     self.assertEqual(halo(img, hero), 0, "%s: darkened pixels around the hero %s"
                                      % (name, hero))
                     self.assertTrue(app.running())
