@@ -255,10 +255,12 @@ class XSession:
 
     @staticmethod
     def _modeline(w, h):
-        # Timings need only be plausible for the dummy driver: 60 Hz with small blanking.
-        ht, vt = w + 160, h + 30
+        # Timings need only be plausible for the dummy driver: 60 Hz with the usual blanking
+        # (it refuses the reduced kind).
+        sync = w + w // 16
+        ht, vt = w + w * 5 // 16, h + 31
         return '  Modeline "%dx%d" %.2f %d %d %d %d %d %d %d %d' % (
-            w, h, ht * vt * 60 / 1e6, w, w + 48, w + 80, ht, h, h + 3, h + 9, vt)
+            w, h, ht * vt * 60 / 1e6, w, sync, sync + w // 10, ht, h, h + 3, h + 9, vt)
 
     def set_monitors(self, monitors):
         """Switches on the dummy outputs for `monitors` ((width, height, x, y), or (width,

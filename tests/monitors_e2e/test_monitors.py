@@ -3,6 +3,7 @@ the hero follows the cursor across the seam, a game plays on the monitor the cur
 it starts, a full-screen window on one monitor hides nothing on the other, and monitors
 switched off and on while the program runs are followed."""
 
+import os
 import time
 import unittest
 
@@ -79,9 +80,11 @@ class TwoMonitors(unittest.TestCase):
                           "the overlay over the second monitor only")
             time.sleep(1.5)
             img = xs.screenshot()
-            # The time box at the second monitor's top right, nothing on the first.
+            # The time box at the second monitor's top right, nothing on the first (right of
+            # the menu window at its top left: no tray here).
             self.assertLess(desktop_share(img, (2560 - 280, 10, 2560 - 20, 50)), 0.2)
-            self.assertGreater(desktop_share(img, (0, 0, 1280, 800)), 0.99)
+            self.assertGreater(desktop_share(img, (400, 0, 1280, 800)), 0.99)
+            img.save(os.path.join(xs.tmp, "game-on-the-second-monitor.ppm"))
             app.stop()
 
             # The second monitor goes and comes back while the program runs.
