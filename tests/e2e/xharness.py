@@ -296,6 +296,10 @@ class XSession:
         self._procs.append((name or cmd[0], proc))
         return proc
 
+    def pid_of(self, name):
+        """The PID of a service this session started ("Xvfb", "picom"), or None."""
+        return next((proc.pid for n, proc in self._procs if n == name), None)
+
     def stop(self, proc):
         terminate(proc)
         self._procs = [(n, p) for n, p in self._procs if p is not proc]
