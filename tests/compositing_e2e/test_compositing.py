@@ -216,8 +216,10 @@ class WithoutCompositor(unittest.TestCase):
             xs.xdotool("mousemove", x, y)
             time.sleep(0.3)
             xs.xdotool("click", 1)
-            xs.wait_until(lambda: "ButtonPress" in open(out, errors="replace").read(), 10,
-                          "xev receives the click on the hero's pixels")
+            def pressed():
+                with open(out, errors="replace") as f:
+                    return "ButtonPress" in f.read()
+            xs.wait_until(pressed, 10, "xev receives the click on the hero's pixels")
             self.assertTrue(app.running())
 
     def test_games_wait_for_a_compositor(self):
@@ -276,11 +278,17 @@ class Shadows(unittest.TestCase):
                     overlay = xs.wait_until(lambda: overlay_id(xs), 20, "overlay")
                     xs.wait_until(lambda: hero_box(xs), 20, "hero window")
                     # The bubble shows: the overlay covers it.
-                    bubble = xs.wait_until(lambda: (lambda b: b if b[2] - b[0] > 20 else None)(
-                        box_of(xs, overlay)), 10, "the overlay over the bubble")
+                    xs.wait_until(lambda: box_of(xs, overlay)[2] - box_of(xs, overlay)[0] > 20,
+                                  10, "the overlay over the bubble")
                     time.sleep(1.5)  # fading in
-                    img = xs.screenshot()
-                    hero = hero_box(xs)
+
+                    def still_shot():
+                        """A screenshot with the bubble and the hero where they stood."""
+                        before = (box_of(xs, overlay), hero_box(xs))
+                        img = xs.screenshot()
+                        return (img,) + before if before == (box_of(xs, overlay),
+                                                             hero_box(xs)) else None
+                    img, bubble, hero = xs.wait_until(still_shot, 10, "a still screenshot")
                     self.assertEqual(halo(img, bubble, [hero]) + halo(img, hero, [bubble]), 0,
                                      "%s: darkened pixels around the bubble %s or the hero %s"
                                      % (name, bubble, hero))
