@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QPoint>
 #include <QRectF>
 #include <QString>
 
@@ -12,6 +13,7 @@ class QODApi;
 class JODApi;
 class QSettings;
 class UpdateRegistry;
+class WindowPlaces;
 class X11Desktop;
 class OverlayShape;
 
@@ -44,6 +46,9 @@ class AppController : public QObject
     // screen. Stored; on by default.
     Q_PROPERTY(bool hideOverFullScreen READ hideOverFullScreen WRITE setHideOverFullScreen NOTIFY
                    hideOverFullScreenChanged)
+    // Whether the update check says so in a box when no newer version is published. Stored; on
+    // by default. An offered update always shows.
+    Q_PROPERTY(bool tellNoUpdate READ tellNoUpdate WRITE setTellNoUpdate NOTIFY tellNoUpdateChanged)
     // True while a full-screen window (when hideOverFullScreen) or the screen saver or lock
     // covers the desktop.
     Q_PROPERTY(bool steppedAside READ steppedAside NOTIFY steppedAsideChanged)
@@ -74,6 +79,12 @@ public:
     bool startWithDesktop() const;
     bool hideOverFullScreen() const { return m_hideOverFullScreen; }
     bool steppedAside() const { return m_steppedAside; }
+    bool tellNoUpdate() const { return m_tellNoUpdate; }
+    void setTellNoUpdate(bool value);
+    // Where the scene opens its window `name` ("Windows/SettingsWindow") of the given size, the
+    // `order`-th made in this run; and where the user left it.
+    Q_INVOKABLE QPoint windowPlace(const QString &name, int width, int height, int order) const;
+    Q_INVOKABLE void storeWindowPlace(const QString &name, int x, int y);
     void setStartWithDesktop(bool value);
     void setHideOverFullScreen(bool value);
     // The update appcast's address: the content server's base address + "/api/updates.json".
@@ -104,6 +115,7 @@ signals:
     void startWithDesktopChanged();
     void hideOverFullScreenChanged();
     void steppedAsideChanged();
+    void tellNoUpdateChanged();
     // Another start of Zorbulon asked this one to show its settings window.
     void showSettingsRequested();
     void contentErrorChanged();
@@ -139,6 +151,8 @@ private:
     void startContentServer();
     void setContentError(const QString &value);
     bool m_hideOverFullScreen = true;
+    bool m_tellNoUpdate = true;
+    WindowPlaces *_windowPlaces = nullptr;
     bool m_steppedAside = false;
     bool m_shapedMode = false;
     // Follows the cursor while a full-screen window covers one monitor of several.
