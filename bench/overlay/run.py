@@ -29,6 +29,8 @@ Usage: bench/overlay/run.py [--build DIR] [--runs 5] [--seconds 12] [--size 1280
   opengl:   the real program on the OpenGL scene graph (bench/scenegraph)
   noserver: the real program fetching its content from a separate zorbulon-content instead of
             its embedded server (tests/content_e2e), to show what the embedded server costs
+  shaped:   the real program on a desktop without a compositor (its windows shaped to their
+            opaque pixels; no picom column, and games do not start there)
 """
 
 import argparse
@@ -91,7 +93,8 @@ class Desktop:
 
     def __init__(self, xs):
         self.xs = xs
-        self.server = {"X": xs.pid_of("Xvfb"), "picom": xs.pid_of("picom")}
+        self.server = {name: xs.pid_of(service) for name, service in
+                       (("X", "Xvfb"), ("picom", "picom")) if xs.pid_of(service)}
         self.companions = {}
 
     def hold_all_but(self, name):
@@ -145,10 +148,10 @@ def start_program(xs, binary, env):
     return app, startup
 
 
-def one_run(opts, binary, env, games):
+def one_run(opts, binary, env, games, compositor=True):
     """One session: rows {(phase, who): figures}, start-up times, cursor rate."""
     rows, startups = {}, []
-    with XSession(compositor=True, width=opts.width, height=opts.height) as xs:
+    with XSession(compositor=compositor, width=opts.width, height=opts.height) as xs:
         d = Desktop(xs)
         d.circle(150)  # the server's own allocations for a moving cursor
         time.sleep(1)
@@ -159,13 +162,13 @@ def one_run(opts, binary, env, games):
             for who, m in meters.items():
                 share = m.share
                 row = {"program": share.get("program", 0.0)}
-                for server in ("X", "picom"):
+                for server in d.server:
                     row[server] = share[server] - meters["none"].share[server]
-                row["whole"] = row["program"] + row["X"] + row["picom"]
+                row["whole"] = row["program"] + sum(row[server] for server in d.server)
                 if who == "oneko":
                     row.update(mem_oneko)
                 elif who != "none":
-                    for server in ("X", "picom"):
+                    for server in d.server:
                         row[server + " MB"] = (now[server] - before[server]
                                                - mem_oneko[server + " MB"] * 1024) / 1024
                     row["peak MB"] = status_kb(d.companions[who], "VmHWM") / 1024
@@ -177,7 +180,7 @@ def one_run(opts, binary, env, games):
         d.circle(150)
         time.sleep(1)
         after_cat = d.memory()
-        mem_oneko = {s + " MB": (after_cat[s] - before[s]) / 1024 for s in ("X", "picom")}
+        mem_oneko = {s + " MB": (after_cat[s] - before[s]) / 1024 for s in d.server}
         mem_oneko["peak MB"] = status_kb(cat.pid, "VmHWM") / 1024
 
         app, startup = start_program(xs, binary, env)
@@ -298,6 +301,7 @@ def main():
         "onehero": os.path.join(opts.build, "bench", "overlay", "zorbulon_onehero"),
         "opengl": os.path.join(opts.build, "bench", "scenegraph", "zorbulon_opengl"),
         "noserver": os.path.join(opts.build, "tests", "content_e2e", "zorbulon_othercontent"),
+        "shaped": os.path.join(opts.build, "zorbulon"),
     }
     envs = {}
     if "noserver" in opts.programs.split(","):
@@ -319,7 +323,8 @@ def main():
         for run in range(opts.runs):
             load = os.getloadavg()[0]
             rows, startups, rate, http_kb = one_run(opts, binary, envs.get(name),
-                                                    games if name == "zorbulon" else [])
+                                                    games if name == "zorbulon" else [],
+                                                    compositor=name != "shaped")
             runs.append((rows, startups))
             print_table("\n%s, run %d of %d (%dx%d; load average %.2f before, %.2f after; cursor"
                         " %.0f moves/s; HTTP and TLS libraries resident %.1f MB)" % (
@@ -344,6 +349,11 @@ def main():
         if firsts and jokes:
             print("start-up, s: first frame %.3f (%.3f-%.3f), joke of the day %.3f (%.3f-%.3f)"
                   " over %d starts" % (*spread(firsts), *spread(jokes), len(firsts)))
+        if name == "shaped":
+            met = sum(r[("moving", "zorbulon")]["whole"]
+                      <= 1.5 * r[("moving", "oneko")]["whole"] for r, _ in runs)
+            print("goal met, in how many of %d runs:\n  %d of %d  moving without a compositor:"
+                  " whole <= 1.5 x oneko's" % (len(runs), met, len(runs)))
         if name == "zorbulon":
             print("goals met, in how many of %d runs:" % len(runs))
             for i, (label, _) in enumerate(goals(runs[0][0], games)):
