@@ -8,10 +8,13 @@
 #include "games/gamecontroller.h"
 #include "hero/herocontroller.h"
 #include "hero/spriteitem.h"
+#include "platform/compositorinput.h"
 #include "platform/x11desktop.h"
 #include "platform/x11spritesurface.h"
 #include "updateregistry.h"
 
+#include <QCursor>
+#include <QDebug>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
@@ -28,6 +31,7 @@ AppController::AppController(QObject *parent) : QObject(parent)
     // The stop-game chord stops a running game.
     connect(_heroController, &HeroController::stopGame, _gameController,
             &GameController::stopGameActivated);
+    startCompositorInput();
     startContentServer();
     _qodApi = new QODApi(m_contentBaseUrl, this);
     _jodApi = new JODApi(m_contentBaseUrl, this);
@@ -68,6 +72,31 @@ AppController::AppController(QObject *parent) : QObject(parent)
     updateSteppedAside();
 
     startUpdateCheck();
+}
+
+// In a Wayland session the pointer and the chords come from the compositor where it tells them:
+// XWayland sees the pointer only over X11 windows.
+void AppController::startCompositorInput()
+{
+    if (!CompositorInput::waylandSession())
+        return;
+    _compositorInput = new CompositorInput(this);
+    QRect desktop;
+    for (QScreen *screen : QGuiApplication::screens())
+        desktop |= screen->geometry();
+    _compositorInput->start(_heroController, _heroController->desktopCursorSource(), desktop,
+                            QCursor::pos());
+    if (CursorSource *source = _compositorInput->cursorSource())
+        _heroController->setCursorSource(source);
+    auto chords = [this] {
+        _compositorInput->setChords(_heroController->pointerOnOffChord(),
+                                    _heroController->stopGameChord());
+    };
+    chords();
+    connect(_heroController, &HeroController::chordsChanged, this, chords);
+    connect(_gameController, &GameController::snakeRunningChanged, _compositorInput,
+            &CompositorInput::setArrowKeys);
+    qInfo().noquote() << "Desktop:" << _compositorInput->summary();
 }
 
 // One check per start, answered later through the event loop; its boxes are modal.

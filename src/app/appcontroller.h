@@ -12,6 +12,7 @@ class JODApi;
 class QSettings;
 class UpdateRegistry;
 class X11Desktop;
+class CompositorInput;
 
 class AppController : public QObject
 {
@@ -104,6 +105,7 @@ private slots:
 
 private:
     void updateSteppedAside();
+    void startCompositorInput();
     void startUpdateCheck();
 
     UpdateRegistry *m_updater = nullptr;
@@ -119,6 +121,7 @@ private:
     QString m_jodText;
     QString m_appVer;
     X11Desktop *_desktop = nullptr;
+    CompositorInput *_compositorInput = nullptr;
     ContentServer *_contentServer = nullptr;
     QODApi *_qodApi = nullptr;
     JODApi *_jodApi = nullptr;

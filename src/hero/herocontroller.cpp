@@ -92,6 +92,11 @@ void HeroController::setCursorSource(CursorSource *source)
     _sampler->setSource(source);
 }
 
+CursorSource *HeroController::desktopCursorSource() const
+{
+    return _desktopInput;
+}
+
 void HeroController::setSamplingEnabled(bool enabled)
 {
     _sampler->setEnabled(enabled);
