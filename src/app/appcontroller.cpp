@@ -81,6 +81,8 @@ void AppController::startCompositorInput()
     if (!CompositorInput::waylandSession())
         return;
     _compositorInput = new CompositorInput(this);
+    // XWayland gives the pointer to an X window's whole surface, whatever its input shape.
+    _heroController->setKeepOffCursor(true);
     QRect desktop;
     for (QScreen *screen : QGuiApplication::screens())
         desktop |= screen->geometry();
