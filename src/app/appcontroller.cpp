@@ -101,6 +101,20 @@ void AppController::startCompositorInput()
     qInfo().noquote() << "Desktop:" << _compositorInput->summary();
 }
 
+QString AppController::desktopKind() const
+{
+    if (!_compositorInput)
+        return QStringLiteral("x11");
+    switch (_compositorInput->desktop()) {
+    case CompositorInput::Desktop::Plasma:
+        return QStringLiteral("plasma");
+    case CompositorInput::Desktop::Gnome:
+        return QStringLiteral("gnome");
+    default:
+        return QStringLiteral("wayland");
+    }
+}
+
 // One check per start, answered later through the event loop; its boxes are modal.
 void AppController::startUpdateCheck()
 {

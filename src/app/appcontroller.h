@@ -44,6 +44,9 @@ class AppController : public QObject
     // True while a full-screen window (when hideOverFullScreen) or the screen saver or lock
     // covers the desktop.
     Q_PROPERTY(bool steppedAside READ steppedAside NOTIFY steppedAsideChanged)
+    // "x11", or in a Wayland session "plasma", "gnome" or "wayland" (another compositor): where
+    // the pointer and the chords come from, and so what the windows tell about them.
+    Q_PROPERTY(QString desktopKind READ desktopKind CONSTANT)
 
 public:
     explicit AppController(QObject *parent = nullptr);
@@ -66,6 +69,7 @@ public:
     bool startWithDesktop() const;
     bool hideOverFullScreen() const { return m_hideOverFullScreen; }
     bool steppedAside() const { return m_steppedAside; }
+    QString desktopKind() const;
     void setStartWithDesktop(bool value);
     void setHideOverFullScreen(bool value);
     // The update appcast's address: the content server's base address + "/api/updates.json".
