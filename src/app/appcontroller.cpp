@@ -10,10 +10,13 @@
 #include "games/gamecontroller.h"
 #include "hero/herocontroller.h"
 #include "hero/spriteitem.h"
+#include "platform/compositorinput.h"
 #include "platform/x11desktop.h"
 #include "platform/x11spritesurface.h"
 #include "updateregistry.h"
 
+#include <QCursor>
+#include <QDebug>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
@@ -30,6 +33,7 @@ AppController::AppController(QObject *parent) : QObject(parent)
     // The stop-game chord stops a running game.
     connect(_heroController, &HeroController::stopGame, _gameController,
             &GameController::stopGameActivated);
+    startCompositorInput();
     startContentServer();
     _qodApi = new QODApi(m_contentBaseUrl, this);
     _jodApi = new JODApi(m_contentBaseUrl, this);
@@ -76,6 +80,47 @@ AppController::AppController(QObject *parent) : QObject(parent)
     _windowPlaces = new WindowPlaces(_appSettings);
     m_tellNoUpdate = _appSettings->value(QStringLiteral("updates/tellNoUpdate"), true).toBool();
     startUpdateCheck();
+}
+
+// In a Wayland session the pointer and the chords come from the compositor where it tells them:
+// XWayland sees the pointer only over X11 windows.
+void AppController::startCompositorInput()
+{
+    if (!CompositorInput::waylandSession())
+        return;
+    _compositorInput = new CompositorInput(this);
+    // XWayland gives the pointer to an X window's whole surface, whatever its input shape.
+    _heroController->setKeepOffCursor(true);
+    QRect desktop;
+    for (QScreen *screen : QGuiApplication::screens())
+        desktop |= screen->geometry();
+    _compositorInput->start(_heroController, _heroController->desktopCursorSource(), desktop,
+                            QCursor::pos());
+    if (CursorSource *source = _compositorInput->cursorSource())
+        _heroController->setCursorSource(source);
+    auto chords = [this] {
+        _compositorInput->setChords(_heroController->pointerOnOffChord(),
+                                    _heroController->stopGameChord());
+    };
+    chords();
+    connect(_heroController, &HeroController::chordsChanged, this, chords);
+    connect(_gameController, &GameController::snakeRunningChanged, _compositorInput,
+            &CompositorInput::setArrowKeys);
+    qInfo().noquote() << "Desktop:" << _compositorInput->summary();
+}
+
+QString AppController::desktopKind() const
+{
+    if (!_compositorInput)
+        return QStringLiteral("x11");
+    switch (_compositorInput->desktop()) {
+    case CompositorInput::Desktop::Plasma:
+        return QStringLiteral("plasma");
+    case CompositorInput::Desktop::Gnome:
+        return QStringLiteral("gnome");
+    default:
+        return QStringLiteral("wayland");
+    }
 }
 
 // One check per start, answered later through the event loop; its boxes are modal.

@@ -16,6 +16,7 @@ class UpdateRegistry;
 class WindowPlaces;
 class X11Desktop;
 class OverlayShape;
+class CompositorInput;
 
 class AppController : public QObject
 {
@@ -52,6 +53,9 @@ class AppController : public QObject
     // True while a full-screen window (when hideOverFullScreen) or the screen saver or lock
     // covers the desktop.
     Q_PROPERTY(bool steppedAside READ steppedAside NOTIFY steppedAsideChanged)
+    // "x11", or in a Wayland session "plasma", "gnome" or "wayland" (another compositor): where
+    // the pointer and the chords come from, and so what the windows tell about them.
+    Q_PROPERTY(QString desktopKind READ desktopKind CONSTANT)
 
 public:
     explicit AppController(QObject *parent = nullptr);
@@ -79,6 +83,7 @@ public:
     bool startWithDesktop() const;
     bool hideOverFullScreen() const { return m_hideOverFullScreen; }
     bool steppedAside() const { return m_steppedAside; }
+    QString desktopKind() const;
     bool tellNoUpdate() const { return m_tellNoUpdate; }
     void setTellNoUpdate(bool value);
     // Where the scene opens its window `name` ("Windows/SettingsWindow") of the given size, the
@@ -127,6 +132,7 @@ private slots:
 private:
     void updateSteppedAside();
     void updateShapedMode();
+    void startCompositorInput();
     void startUpdateCheck();
 
     UpdateRegistry *m_updater = nullptr;
@@ -142,6 +148,7 @@ private:
     QString m_jodText;
     QString m_appVer;
     X11Desktop *_desktop = nullptr;
+    CompositorInput *_compositorInput = nullptr;
     ContentServer *_contentServer = nullptr;
     QODApi *_qodApi = nullptr;
     JODApi *_jodApi = nullptr;
