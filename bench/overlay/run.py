@@ -39,7 +39,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 SOURCE = os.path.dirname(os.path.dirname(HERE))
 sys.path.insert(0, os.path.join(SOURCE, "tests", "e2e"))
 
-BUBBLE_GONE = 7.0  # seconds after start: the joke bubble is gone and the hero reacts
+BUBBLE_GONE = 9.0  # seconds after start: the longest joke bubble is gone and the hero reacts
 
 
 def cpu_seconds(pid):

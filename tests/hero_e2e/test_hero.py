@@ -1,13 +1,20 @@
 """The hero on a real X desktop with a compositor: it follows the cursor, punches on a click,
 falls asleep, hides and returns with the pointer chord, and the stored hero shows from start."""
 
+import os
+import subprocess
 import time
 import unittest
 
-from xharness import XSession
+from xharness import Image, XSession
+
+KALAM = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "res", "fonts",
+                     "Kalam-Regular.ttf")
+GREETING = "Here is today's joke of the day!"
+BUBBLE_TEXT_PX = 17  # the bubble's font size in pixels
 
 DESKTOP = (0x6a, 0x8c, 0xaf)  # the root colour the harness paints
-BUBBLE_GONE = 6.8  # seconds after start: the joke bubble is gone and the hero reacts
+BUBBLE_GONE = 9.0  # seconds after start: the longest joke bubble is gone and the hero reacts
 
 # Zorbulon, the default hero: size 3 of a 427 px picture, follow offsets (10, 10), punch
 # offsets (10, -5).
@@ -47,6 +54,57 @@ def drawn_in(img, b):
 
 def drawn_around(img, b, width=120):
     return sum(img.count(drawn, r) for r in ring(b, width))
+
+
+def ink(p):
+    return max(p) < 110
+
+
+def white(p):
+    return min(p) >= 245
+
+
+def bubble_inside(img, search):
+    """The white inside of the speech bubble (rows with a long white run), or None."""
+    rows = {}
+    for y in range(search[1], search[3]):
+        run = [x for x in range(search[0], search[2]) if white(img.pixel(x, y))]
+        if len(run) >= 60:
+            rows[y] = (min(run), max(run))
+    if len(rows) < 20:
+        return None
+    return (min(r[0] for r in rows.values()), min(rows), max(r[1] for r in rows.values()) + 1,
+            max(rows) + 1)
+
+
+def text_lines(img, b):
+    """The text inside bubble box `b` (well off its outline): (height, width) of each line's
+    ink, lines being runs of rows with ink."""
+    x0, y0, x1, y1 = b
+    inner = (x0 + (x1 - x0) // 8, y0 + 4, x1 - (x1 - x0) // 8, y1 - 4)
+    rows = [y for y in range(inner[1], inner[3]) if img.count(ink, (inner[0], y, inner[2], y + 1))]
+    lines, start = [], None
+    for y in rows + [None]:
+        if start is not None and (y is None or y > prev + 2):
+            cols = [x for x in range(inner[0], inner[2])
+                    if img.count(ink, (x, start, x + 1, prev + 1))]
+            lines.append((prev + 1 - start, max(cols) + 1 - min(cols)))
+            start = None
+        if y is not None and start is None:
+            start = y
+        prev = y
+    return lines
+
+
+def rendered(text):
+    """(height, width) of `text`'s ink drawn on one line in the bubble's font and size."""
+    out = subprocess.run(["convert", "-background", "white", "-fill", "black", "-font", KALAM,
+                          "-density", "72", "-pointsize", str(BUBBLE_TEXT_PX), "label:" + text,
+                          "-depth", "8", "ppm:-"], stdout=subprocess.PIPE, check=True).stdout
+    img = Image(out)
+    found = [(x, y) for y in range(img.height) for x in range(img.width) if ink(img.pixel(x, y))]
+    return (max(y for _, y in found) + 1 - min(y for _, y in found),
+            max(x for x, _ in found) + 1 - min(x for x, _ in found))
 
 
 class HeroOnTheDesktop(unittest.TestCase):
@@ -215,6 +273,66 @@ class HeroOnTheDesktop(unittest.TestCase):
             img = self.assert_alone_in(xs, knight, "knight 2 at the cursor minus (90, 20)")
             self.assertGreater(img.count(near(KNIGHT_ARMOUR), knight), 300)
             self.assertEqual(img.count(near(ZORB_PURPLE, 12), knight), 0)
+            self.assertTrue(app.running(), app.output())
+
+    def test_cat_speaks_readably_and_keeps_off_the_settings(self):
+        with XSession(compositor=True, tray=True, wm=True) as xs:
+            # The Cat (no greeting picture of its own, size 7 x 2), near the right edge.
+            xs.write_settings({"heroSettings/currentHero": 3})
+            xs.xdotool("mousemove", 1230, 420)
+            started = time.time()
+            app = xs.start_app()
+            want_h, want_w = rendered(GREETING)
+            seen = None
+            while time.time() - started < 2.8:
+                img = xs.screenshot()
+                hx, hy, hw, hh = self.hero_window(xs)
+                b = bubble_inside(img, (0, 40, xs.width, xs.height))
+                if b and hw > 100:
+                    seen = img, b, (hx, hy, hw, hh)
+                    break
+                time.sleep(0.1)
+            self.assertIsNotNone(seen, "no hero with its greeting bubble in the first 3 s")
+            img, b, (hx, hy, hw, hh) = seen
+            img.save(os.path.join(xs.tmp, "cat.ppm"))
+            # The hero is drawn, on the screen.
+            self.assertGreater(drawn_in(img, (hx, hy, hx + hw, hy + hh)), 1500)
+            self.assertTrue(0 <= hx and hx + hw <= xs.width, (hx, hw))
+            # The bubble is all on the screen: its outline shows beyond its white inside.
+            self.assertTrue(b[0] >= 4 and b[1] >= 4 and b[2] <= xs.width - 4 and
+                            b[3] <= xs.height - 4, b)
+            # Its text is as tall as the same text drawn in the bubble's font and size, and
+            # its lines together as long.
+            lines = text_lines(img, b)
+            self.assertTrue(lines, "no text in the bubble %s" % (b,))
+            self.assertGreaterEqual(max(h for h, _ in lines), 13, lines)
+            self.assertLessEqual(abs(max(h for h, _ in lines) - want_h), 2, (lines, want_h))
+            self.assertLess(abs(sum(w for _, w in lines) - want_w), 0.12 * want_w,
+                            (lines, want_w))
+
+            # On the Settings window the hero waits at its edge: none of its pixels on it.
+            time.sleep(max(0, BUBBLE_GONE - (time.time() - started)))
+            xs.choose_tray_entry(0)
+            wid = xs.wait_until(lambda: xs.window_ids("^Settings$", only_visible=True), 15,
+                                "the Settings window")[0]
+            frame = xs.window_info(xs.toplevel_of(wid))
+            fx, fy = int(frame["Absolute upper-left X"]), int(frame["Absolute upper-left Y"])
+            fw, fh = int(frame["Width"]), int(frame["Height"])
+            for spot in ((fx + fw // 2, fy + fh // 2), (fx + 20, fy + 10),
+                         (fx + fw - 10, fy + fh - 10)):
+                self.move_in_steps(xs, (500, 500), spot)
+                time.sleep(1.0)
+                hx, hy, hw, hh = self.hero_window(xs)
+                apart = hx + hw <= fx or hx >= fx + fw or hy + hh <= fy or hy >= fy + fh
+                if not apart:
+                    xs.screenshot().save("/tmp/zorbulon-e2e-hero-failure.ppm")
+                self.assertTrue(apart, "hero %s over the window %s" % (
+                    (hx, hy, hw, hh), (fx, fy, fw, fh)))
+                self.assertGreater(drawn_in(xs.screenshot(), (hx, hy, hx + hw, hy + hh)), 500)
+            # Off the window it comes back to the cursor.
+            self.move_in_steps(xs, (fx + fw - 10, fy + fh - 10), (fx + fw + 200, 600))
+            xs.wait_until(lambda: self.hero_window(xs)[:2] == (fx + fw + 200, 590), 3,
+                          "the hero back at the cursor")
             self.assertTrue(app.running(), app.output())
 
 
