@@ -15,6 +15,8 @@ Item {
     // Places to keep off (the program's own windows, where the user reads and types), in the
     // coordinates of the hero's parent.
     property var avoidRects: []
+    // No place beside those windows is free: the hero fades out until one is.
+    property bool crowdedOut: false
     // Read once, at creation: true opens with the joke bubble (the first hero of the run); false
     // starts at once at the cursor, at rest (a hero chosen later).
     property bool greet: true
@@ -90,6 +92,7 @@ Item {
 
     // The hero's place nearest (x, y) at which no pixel of it, turned as far as it turns, lies
     // on a place to keep off: it waits at the window's edge while the cursor is on the window.
+    // Null where there is no such place on the screen (a window as large as the screen).
     function clearOf(x, y) {
         const rects = avoidRects;
         if (!rects || rects.length === 0)
@@ -108,35 +111,32 @@ Item {
         const r = hit(x, y);
         if (!r)
             return Qt.point(x, y);
-        const places = [Qt.point(r.x - w - m, y), Qt.point(r.x + r.width + m, y), Qt.point(x, r.y - h - m), Qt.point(x, r.y + r.height + m)];
-        // At least half of the hero stays on a screen.
-        const onScreen = function (p) {
-            const cx = p.x + root.x + w / 2, cy = p.y + root.y + h / 2;
-            const area = ScreenAreas.availableAt(cx, cy);
-            return cx >= area.x && cx <= area.x + area.width && cy >= area.y && cy <= area.y + area.height;
+        // Beside the window, up against it, and all on the screen the hero was headed for.
+        const area = ScreenAreas.availableAt(x + root.x + w / 2, y + root.y + h / 2);
+        const inside = function (px, py) {
+            const left = area.x - root.x, top = area.y - root.y;
+            return Qt.point(Math.max(left, Math.min(left + area.width - w, px)), Math.max(top, Math.min(top + area.height - h, py)));
         };
+        const places = [inside(r.x - w - m, y), inside(r.x + r.width + m, y), inside(x, r.y - h - m), inside(x, r.y + r.height + m)].filter(p => !hit(p.x, p.y));
+        if (places.length === 0)
+            return null;
         places.sort((p, q) => (Math.abs(p.x - x) + Math.abs(p.y - y)) - (Math.abs(q.x - x) + Math.abs(q.y - y)));
-        for (const p of places) {
-            if (!hit(p.x, p.y) && onScreen(p))
-                return p;
-        }
-        for (const p of places) {
-            if (!hit(p.x, p.y))
-                return p;
-        }
         return places[0];
     }
 
     // Every move of the hero goes through here.
     function moveTo(x, y) {
         const p = clearOf(x, y);
-        glide.moveTo(p.x, p.y);
+        crowdedOut = p === null;
+        if (p)
+            glide.moveTo(p.x, p.y);
     }
 
     // A window that opens or moves onto the hero pushes it aside at once, asleep or greeting.
     onAvoidRectsChanged: {
         const p = clearOf(hero.x, hero.y);
-        if (p.x !== hero.x || p.y !== hero.y)
+        crowdedOut = p === null;
+        if (p && (p.x !== hero.x || p.y !== hero.y))
             glide.moveTo(p.x, p.y);
         stillSample.follow();
     }
@@ -298,7 +298,7 @@ Item {
         id: opacityTimer
         objectName: "opacityTimer"
         interval: 50
-        onTriggered: hero.opacity = Qt.binding(() => heroController.heroOpacity / 10)
+        onTriggered: hero.opacity = Qt.binding(() => root.crowdedOut ? 0 : heroController.heroOpacity / 10)
     }
 
     Timer {

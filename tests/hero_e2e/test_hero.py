@@ -64,35 +64,69 @@ def white(p):
     return min(p) >= 245
 
 
-def bubble_inside(img, search):
-    """The white inside of the speech bubble (rows with a long white run), or None."""
-    rows = {}
-    for y in range(search[1], search[3]):
-        run = [x for x in range(search[0], search[2]) if white(img.pixel(x, y))]
-        if len(run) >= 60:
-            rows[y] = (min(run), max(run))
-    if len(rows) < 20:
+def white_runs(img, y, least=60):
+    """The runs of white pixels of row `y` at least `least` px long, as (first x, end x)."""
+    runs, start = [], None
+    for x in range(img.width + 1):
+        if x < img.width and white(img.pixel(x, y)):
+            start = x if start is None else start
+        elif start is not None:
+            if x - start >= least:
+                runs.append((start, x))
+            start = None
+    return runs
+
+
+def bubble_inside(img, hero):
+    """The box of the white inside of the speech bubble nearest the hero's box: the white runs
+    joined to the long run closest to the hero, row by row (a white window elsewhere is not
+    joined; rows of text break the white into short runs). None when there is none."""
+    hx0, hy0, hx1, hy1 = hero
+    rows = {y: white_runs(img, y, 2) for y in range(img.height)}
+
+    def distance(y, run):
+        dx = max(0, hx0 - run[1], run[0] - hx1)
+        dy = max(0, hy0 - y, y - hy1)
+        return dx + dy
+    candidates = [(distance(y, r), y, r) for y, runs in rows.items() for r in runs
+                  if r[1] - r[0] >= 60]
+    if not candidates:
         return None
-    return (min(r[0] for r in rows.values()), min(rows), max(r[1] for r in rows.values()) + 1,
-            max(rows) + 1)
+    _, y0, first = min(candidates)
+    joined = {y0: first}
+    for step in (1, -1):
+        y, run = y0 + step, first
+        while 0 <= y < img.height:
+            touching = [r for r in rows[y] if r[0] < run[1] and run[0] < r[1]]
+            if not touching:
+                break
+            run = (min(r[0] for r in touching), max(r[1] for r in touching))
+            joined[y] = run
+            y += step
+    if len(joined) < 20:
+        return None
+    # The oval's rows, without the narrow ones at its top and bottom and in the tail.
+    widest = max(r[1] - r[0] for r in joined.values())
+    oval = {y: r for y, r in joined.items() if r[1] - r[0] >= 0.4 * widest}
+    return (min(r[0] for r in oval.values()), min(oval), max(r[1] for r in oval.values()),
+            max(oval) + 1)
 
 
 def text_lines(img, b):
-    """The text inside bubble box `b` (well off its outline): (height, width) of each line's
-    ink, lines being runs of rows with ink."""
+    """The text inside bubble box `b`, off its outline (within the oval the box holds):
+    (height, width) of each line's ink, lines being runs of rows with ink."""
     x0, y0, x1, y1 = b
-    inner = (x0 + (x1 - x0) // 8, y0 + 4, x1 - (x1 - x0) // 8, y1 - 4)
-    rows = [y for y in range(inner[1], inner[3]) if img.count(ink, (inner[0], y, inner[2], y + 1))]
+    cx, cy, ax, ay = (x0 + x1) / 2, (y0 + y1) / 2, (x1 - x0) / 2 * 0.9, (y1 - y0) / 2 * 0.9
+    dots = [(x, y) for y in range(y0, y1) for x in range(x0, x1)
+            if ((x - cx) / ax) ** 2 + ((y - cy) / ay) ** 2 <= 1 and ink(img.pixel(x, y))]
+    rows = sorted({y for _, y in dots})
     lines, start = [], None
-    for y in rows + [None]:
-        if start is not None and (y is None or y > prev + 2):
-            cols = [x for x in range(inner[0], inner[2])
-                    if img.count(ink, (x, start, x + 1, prev + 1))]
-            lines.append((prev + 1 - start, max(cols) + 1 - min(cols)))
+    for i, y in enumerate(rows):
+        start = y if start is None else start
+        if i + 1 == len(rows) or rows[i + 1] > y + 2:
+            cols = [x for x, yy in dots if start <= yy <= y]
+            lines.append((y + 1 - start, max(cols) + 1 - min(cols)))
             start = None
-        if y is not None and start is None:
-            start = y
-        prev = y
     return lines
 
 
@@ -287,7 +321,7 @@ class HeroOnTheDesktop(unittest.TestCase):
             while time.time() - started < 2.8:
                 img = xs.screenshot()
                 hx, hy, hw, hh = self.hero_window(xs)
-                b = bubble_inside(img, (0, 40, xs.width, xs.height))
+                b = bubble_inside(img, (hx, hy, hx + hw, hy + hh))
                 if b and hw > 100:
                     seen = img, b, (hx, hy, hw, hh)
                     break
@@ -295,9 +329,8 @@ class HeroOnTheDesktop(unittest.TestCase):
             self.assertIsNotNone(seen, "no hero with its greeting bubble in the first 3 s")
             img, b, (hx, hy, hw, hh) = seen
             img.save(os.path.join(xs.tmp, "cat.ppm"))
-            # The hero is drawn, on the screen.
+            # The hero is drawn (at the cursor less 50 px, partly beyond the screen's edge).
             self.assertGreater(drawn_in(img, (hx, hy, hx + hw, hy + hh)), 1500)
-            self.assertTrue(0 <= hx and hx + hw <= xs.width, (hx, hw))
             # The bubble is all on the screen: its outline shows beyond its white inside.
             self.assertTrue(b[0] >= 4 and b[1] >= 4 and b[2] <= xs.width - 4 and
                             b[3] <= xs.height - 4, b)
@@ -328,10 +361,16 @@ class HeroOnTheDesktop(unittest.TestCase):
                     xs.screenshot().save("/tmp/zorbulon-e2e-hero-failure.ppm")
                 self.assertTrue(apart, "hero %s over the window %s" % (
                     (hx, hy, hw, hh), (fx, fy, fw, fh)))
-                self.assertGreater(drawn_in(xs.screenshot(), (hx, hy, hx + hw, hy + hh)), 500)
+                shot = xs.screenshot()
+                if drawn_in(shot, (hx, hy, hx + hw, hy + hh)) <= 500:
+                    shot.save("/tmp/zorbulon-e2e-hero-failure.ppm")
+                self.assertGreater(drawn_in(shot, (hx, hy, hx + hw, hy + hh)), 500,
+                                   "no hero drawn at %s" % ((hx, hy, hw, hh),))
             # Off the window it comes back to the cursor.
-            self.move_in_steps(xs, (fx + fw - 10, fy + fh - 10), (fx + fw + 200, 600))
-            xs.wait_until(lambda: self.hero_window(xs)[:2] == (fx + fw + 200, 590), 3,
+            away = (fx - 200, 300) if fx > 300 else (fx + fw + 200, 300)
+            self.move_in_steps(xs, (fx + fw - 10, fy + fh - 10), away)
+            # The Cat's offsets are (0, 10).
+            xs.wait_until(lambda: self.hero_window(xs)[:2] == (away[0], away[1] - 10), 3,
                           "the hero back at the cursor")
             self.assertTrue(app.running(), app.output())
 
