@@ -53,9 +53,12 @@ Item {
     QtObject {
         id: layout
 
-        // The text block: about three times as wide as high, within the widths above.
+        // The text block: about five times as wide as high, within the widths above, its lines
+        // about equally long (with room for the words to break where they may).
         readonly property real lineHeight: label.fontInfo.pixelSize * 1.6
-        readonly property real wrapWidth: Math.ceil(Math.min(natural.advanceWidth + 2, Math.max(bubble.minTextWidth, Math.min(bubble.maxTextWidth, Math.sqrt(natural.advanceWidth * lineHeight * 3.2)))))
+        readonly property real blockWidth: Math.max(bubble.minTextWidth, Math.min(bubble.maxTextWidth, Math.sqrt(natural.advanceWidth * lineHeight * 5)))
+        readonly property int lines: Math.max(1, Math.ceil(natural.advanceWidth / blockWidth))
+        readonly property real wrapWidth: Math.ceil(lines === 1 ? natural.advanceWidth + 2 : Math.min(bubble.maxTextWidth, natural.advanceWidth / lines * 1.15 + 10))
         // Half-axes of the oval: the text block's corners lie on an oval √2 times its size; the
         // padding keeps them off the outline, and the oval is never flatter than 3.2 to 1.
         readonly property real a: Math.max(label.contentWidth / Math.SQRT2 + bubble.padding, 40)

@@ -23,7 +23,7 @@ Rectangle {
         if (!result)
             return "";
         if (result.newBest)
-            return qsTr("New best!");
+            return qsTr("New best: %1!").arg(result.best);
         const best = result.best >= 0 ? String(result.best) : "–";
         return (result.lowerWins ? qsTr("Best (lowest): %1") : qsTr("Best: %1")).arg(best);
     }

@@ -181,7 +181,8 @@ Item {
             compare(card.result.dizzy, data.dizzy);
             compare(findChild(card, "cardTitle").text, ["Avoid Cryptonite", "Destroy Meteors", "Snake"][data.game]);
             compare(findChild(card, "cardScore").text, "Score: " + data.score);
-            verify(findChild(card, "cardBest").text.indexOf(data.newBest ? "New best" : String(data.best)) >= 0, findChild(card, "cardBest").text);
+            const bestText = findChild(card, "cardBest").text;
+            verify(bestText.indexOf(String(data.best)) >= 0 && (bestText.indexOf("New best") >= 0) === data.newBest, bestText);
             compare(findChild(card, "cardReason").text, {
                     "time": "Time is up",
                     "bitten": "The snake bit itself",

@@ -144,7 +144,6 @@ Item {
             }
             endBubble(h);
             compare(h.bubbleRect.width, 0);
-
             h.tellJoke();
             heroController.mouseX = 700;
             heroController.mouseY = 500;
@@ -672,6 +671,50 @@ Item {
             tryCompare(h, "heroState", "idle", 1000);
             compare(img.img, h.boredImg);
             compare(img.speed, 1);
+        }
+
+        // While the cursor is on one of the program's windows the hero waits beside it, none of
+        // it (turned as far as it turns) on the window, and comes back when the cursor leaves;
+        // where no place is free it fades out.
+        function test_keepsOffOwnWindows_data() {
+            return [{
+                    "tag": "cursor in the middle",
+                    "cursor": [500, 300]
+                }, {
+                    "tag": "cursor on the left edge",
+                    "cursor": [305, 250]
+                }, {
+                    "tag": "cursor on the bottom edge",
+                    "cursor": [450, 395]
+                }];
+        }
+
+        function test_keepsOffOwnWindows(data) {
+            const h = makeHero();
+            const img = sprite(h);
+            endBubble(h);
+            const window = Qt.rect(300, 200, 400, 200);
+            h.avoidRects = [window];
+            heroController.mouseX = data.cursor[0];
+            heroController.mouseY = data.cursor[1];
+            heroController.mouseMoved(data.cursor[0], data.cursor[1]);
+            wait(200);
+            const reach = 0.21 * Math.max(img.width, img.height);
+            const apart = img.x + img.width + reach <= window.x || img.x - reach >= window.x + window.width || img.y + img.height + reach <= window.y || img.y - reach >= window.y + window.height;
+            verify(apart, "hero at " + img.x + "," + img.y + " (" + img.width + ") on the window");
+            verify(img.opacity > 0);
+            // The cursor leaves: the hero is back at the cursor less its offsets.
+            heroController.mouseX = 900;
+            heroController.mouseY = 600;
+            heroController.mouseMoved(900, 600);
+            tryCompare(img, "x", 890);
+            tryCompare(img, "y", 590);
+            // A window as large as the screen leaves no place: the hero fades out until it goes.
+            h.avoidRects = [Qt.rect(-100, -100, 5000, 5000)];
+            tryCompare(img, "opacity", 0);
+            h.avoidRects = [];
+            heroController.mouseMoved(901, 600);
+            tryCompare(img, "opacity", 1);
         }
 
         function test_gameImages() {
