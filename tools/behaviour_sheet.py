@@ -91,7 +91,7 @@ with tempfile.TemporaryDirectory() as shots:
 
     # The joke of the day, next to the hero.
     panels.append(("The joke bubble", session(
-        {}, lambda xs: capture(xs, shots, "bubble", (640, 400), (700, 330), side=420),
+        {}, lambda xs: capture(xs, shots, "bubble", (640, 400), (790, 330), side=440),
         after=4.0)))
     panels += session({"heroSettings/boredInterval": 2500}, defaults)
     panels.append(("Trailing the cursor", session(
@@ -103,16 +103,21 @@ with tempfile.TemporaryDirectory() as shots:
         lambda xs: glide(xs, (900, 650), (600, 300), 30,
                          lambda: capture(xs, shots, "turn", (600, 300))))))
 
-    # A short round of Destroy Meteors (from 6 s to 9 s), and the card at its end.
+    # A short round of Destroy Meteors (from 6 s to 9 s), swept row by row with the cursor, and
+    # the card at its end.
     def result(xs):
-        log = lambda: app_log(xs)
-        xs.wait_until(lambda: "Destroy meteors finished!" in log(), 20, "the round's end")
-        time.sleep(0.5)
-        return capture(xs, shots, "result", (640, 400), (640, 267), side=420)
+        row = 0
+        while "Destroy meteors finished!" not in app_log(xs):
+            y = 80 + (row * 60) % 640
+            glide(xs, (0, y), (1280, y), 25)
+            row += 1
+        xs.xdotool("mousemove", 700, 420)
+        time.sleep(0.6)
+        return capture(xs, shots, "result", (700, 420), (640, 330), side=440)
     panels.append(("The end of a game", session(
         {"gameSettings/active": True, "gameSettings/interval": 6000,
          "gameSettings/gameLength": 3000, "gameProbability/meteor": 1,
-         "gameProbability/cryptonite": 0, "gameProbability/snake": 0}, result)))
+         "gameProbability/cryptonite": 0, "gameProbability/snake": 0}, result, after=6.5)))
 
     out = os.path.join(root, "docs", "behaviour.png")
     cmd = ["montage"]
