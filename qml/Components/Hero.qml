@@ -367,9 +367,11 @@ Item {
         onTriggered: {
             boredX = hero.x;
             boredY = hero.y;
-            // Never sink below the bottom of the screen.
+            // Never sink below the bottom of the screen, nor onto one of the program's windows.
             const screenHeight = appController.mainScreenHeight;
-            sleepAnim.to = hero.y + 200 <= screenHeight ? hero.y + 100 : screenHeight - 100;
+            const sunk = hero.y + 200 <= screenHeight ? hero.y + 100 : screenHeight - 100;
+            const free = clearOf(hero.x, sunk);
+            sleepAnim.to = free && free.x === hero.x && free.y === sunk ? sunk : hero.y;
             sleepAnim.restart();
             hero.img = boredImg;
             hero.playing = true;

@@ -198,6 +198,28 @@ Item {
             tryVerify(() => !card.visible, 1500);
         }
 
+        // The snake's instructions name the star and stay until the first arrow key, at most 6 s;
+        // the other games' for 2 s.
+        function test_snakeInstructionsUntilTheFirstArrow() {
+            const snake = start(2);
+            const info = findChild(snake, "infoText");
+            verify(snake.infoShown);
+            verify(info.text.indexOf("star") >= 0, info.text);
+            wait(2500);
+            verify(snake.infoShown, "gone before the first arrow");
+            heroController.keyInputDetected(3);
+            verify(!snake.infoShown);
+            manager.stopGame();
+            // Without a key: gone after 6 s.
+            const again = start(2);
+            wait(5500);
+            verify(again.infoShown);
+            tryVerify(() => !again.infoShown, 1500);
+            manager.stopGame();
+            const meteors = start(1);
+            tryVerify(() => !meteors.infoShown, 2500);
+        }
+
         function fits(panel, text) {
             const inner = text.mapToItem(panel, 0, 0, text.contentWidth, text.contentHeight);
             return inner.x >= 0 && inner.y >= 0 && inner.x + inner.width <= panel.width + 0.5 && inner.y + inner.height <= panel.height + 0.5;
