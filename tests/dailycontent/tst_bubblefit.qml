@@ -146,6 +146,17 @@ Item {
             const tip = bubble.tailTip;
             verify(!insideOval(bubble.oval, tip.x, tip.y, 0), "the tail's tip is inside the oval" + what);
             verify(contains(heroBox, Qt.rect(tip.x, tip.y, 0, 0)), "the tail's tip " + JSON.stringify(tip) + " is off the hero" + what);
+            // It stands on the side of the hero where the screen has room.
+            const ovalX = bubble.oval.x + bubble.oval.width / 2, ovalY = bubble.oval.y + bubble.oval.height / 2;
+            const heroX = sprite.x + w / 2, heroY = sprite.y + hh / 2;
+            const side = {
+                "left": ovalX > heroX,
+                "second screen's left": ovalX > heroX,
+                "right": ovalX < heroX,
+                "top": ovalY > heroY,
+                "bottom": ovalY < heroY
+            }[data.where];
+            verify(side, "the bubble on the screen's edge side of the hero" + what);
             // The bubble does not hide the hero's middle.
             verify(!contains(bubble.oval, Qt.rect(sprite.x + w / 2, sprite.y + hh / 2, 0, 0)), "the bubble covers the hero" + what);
             // The hero is drawn while it speaks.
