@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Window
 import Qt.labs.platform as Platform
+import Zorbulon
 import "Components"
 import "Games"
 
@@ -39,6 +40,21 @@ Window {
     // made on first use: a user who never opens one pays neither for it nor for QtQuick.Controls.
     // Held here by file name, which also keeps them from the garbage collector.
     property var windows: ({})
+    // Counts the windows made, for the bindings that go through `windows`.
+    property int windowsMade: 0
+    // Where the program's own shown windows stand, frames included: the hero keeps off them.
+    readonly property var ownWindowRects: {
+        windowsMade;
+        const rects = [];
+        for (const name in windows) {
+            const shown = windows[name];
+            // Read for the binding: a window that moves, grows or hides places anew.
+            const place = [shown.x, shown.y, shown.width, shown.height];
+            if (shown.visible && shown.visibility !== Window.Minimized && place[2] > 0)
+                rects.push(ScreenAreas.frameOf(shown));
+        }
+        return rects;
+    }
     // The part of the desktop the overlay covers: all of it for a dialog, the game's screen
     // during a game, the joke bubble's place while only the bubble shows (the hero has a window
     // of its own where the desktop allows), and one pixel in the corner while nothing shows. Its
@@ -75,6 +91,7 @@ Window {
         if (name.startsWith("Windows/"))
             placeWindow(name, made, Object.keys(windows).filter(n => n.startsWith("Windows/")).length);
         windows[name] = made;
+        ++windowsMade;
         connectWindow(name, made);
         return made;
     }
@@ -164,6 +181,8 @@ Window {
         HeroManager {
             id: heroManager
 
+            avoidRects: mainWindow.ownWindowRects
+
             // The stored hero shows from the start; later selections come from the hero manager
             // window.
             Component.onCompleted: currHero = heroController.currentHero
@@ -179,13 +198,14 @@ Window {
             y: mainWindow.gameScreen.y
             width: mainWindow.gameScreen.width
             height: mainWindow.gameScreen.height
-            visible: enabled
+            // The card of a round ended by the hide chord still shows.
+            visible: enabled || resultShown
             autoStartAllowed: enabled
             // Without a compositor a game would need a shape for every piece at every frame.
             composited: !appController.shapedMode
             onAboutToStart: mainWindow.gameScreen = appController.screenAt(heroController.mouseX, heroController.mouseY)
             onGameStarted: heroManager.gameStarted()
-            onGameFinished: heroManager.gameOver()
+            onGameFinished: heroManager.gameOver(lastResult && lastResult.dizzy)
         }
 
         CustomDialog {

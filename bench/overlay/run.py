@@ -52,7 +52,7 @@ sys.path.insert(0, HERE)
 from meter import Meter, circle_moves, library_kb, spread, status_kb  # noqa: E402
 
 PHASES = ("still", "asleep", "moving", "resting")
-BUBBLE_GONE = 7.0  # seconds after start: the joke bubble is gone and the hero reacts
+BUBBLE_GONE = 9.0  # seconds after start: the longest joke bubble is gone and the hero reacts
 BORED_AFTER = 10.0  # the default boredom (ms / 1000): the hero falls asleep, then sinks 1 s
 WINDOW = 4.0  # seconds of one turn
 RATE = 50  # cursor moves a second

@@ -12,6 +12,11 @@ Item {
     property int sizeMultiplier: 1
     property double boredX: 0
     property double boredY: 0
+    // Places to keep off (the program's own windows, where the user reads and types), in the
+    // coordinates of the hero's parent.
+    property var avoidRects: []
+    // No place beside those windows is free: the hero fades out until one is.
+    property bool crowdedOut: false
     // Read once, at creation: true opens with the joke bubble (the first hero of the run); false
     // starts at once at the cursor, at rest (a hero chosen later).
     property bool greet: true
@@ -33,6 +38,7 @@ Item {
     property string gameOverImg: ""
 
     readonly property real k: heroController.heroSize * sizeMultiplier
+    readonly property bool jokeMissing: !!appController.contentError && !appController.jodText
     // On screen: visible, in a window that is shown (the overlay hides while no compositor runs)
     // and not faded out with the roster. Only a shown hero decodes, animates and draws.
     readonly property bool shown: hero.showing
@@ -48,8 +54,12 @@ Item {
         return Qt.rect(x + r.x - 2, y + r.y - 2, r.width + 4, r.height + 4);
     }
 
-    // The bubble with the day's joke once more, for six seconds, while the hero goes on reacting.
+    // The bubble with the day's joke once more, for as long as it takes to read, while the hero
+    // goes on reacting. Without a joke there is nothing to tell.
     function tellJoke() {
+        const joke = String(appController.jodText);
+        if (joke === "")
+            return;
         if (quoteChangeTimer.running || qodTimer.running) {
             // Still in the start-up bubble: it ends now, as it would have.
             quoteChangeTimer.stop();
@@ -57,17 +67,84 @@ Item {
             qodTimer.triggered();
         }
         bubbleLoader.active = true;
-        bubbleLoader.item.jokeShown = true;
-        bubbleLoader.item.text = String(appController.jodText);
+        bubbleLoader.item.text = joke;
+        retellTimer.interval = bubbleLoader.item.showTime(joke);
         retellTimer.restart();
+    }
+
+    // The start-up bubble is over (or never began): the hero reacts from now on.
+    function endGreeting() {
+        quoteChangeTimer.stop();
+        bubbleLoader.active = false;
+        controllerConnection.enabled = true;
+        stillSample.follow();
     }
 
     function gameStarted() {
         hero.img = gameStartImg;
     }
 
-    function gameOver() {
-        hero.img = gameOverImg;
+    // The dizzy picture after a bite or a round without a point; the rest picture after a
+    // good round.
+    function gameOver(dizzy) {
+        hero.img = dizzy ? gameOverImg : boredImg;
+    }
+
+    // The hero's place nearest (x, y) at which no pixel of it, turned as far as it turns, lies
+    // on a place to keep off: it waits at the window's edge while the cursor is on the window.
+    // Null where there is no such place on the screen (a window as large as the screen).
+    function clearOf(x, y) {
+        const rects = avoidRects;
+        if (!rects || rects.length === 0)
+            return Qt.point(x, y);
+        const w = hero.width, h = hero.height;
+        // A turned sprite reaches beyond its box by up to a fifth of its size.
+        const m = 4 + 0.21 * Math.max(w, h);
+        const hit = function (px, py) {
+            for (let i = 0; i < rects.length; ++i) {
+                const r = rects[i];
+                if (px - m < r.x + r.width && px + w + m > r.x && py - m < r.y + r.height && py + h + m > r.y)
+                    return r;
+            }
+            return null;
+        };
+        const r = hit(x, y);
+        if (!r)
+            return Qt.point(x, y);
+        // Beside the window, up against it, and all on the screen the hero was headed for.
+        const area = ScreenAreas.availableAt(x + root.x + w / 2, y + root.y + h / 2);
+        const inside = function (px, py) {
+            const left = area.x - root.x, top = area.y - root.y;
+            return Qt.point(Math.max(left, Math.min(left + area.width - w, px)), Math.max(top, Math.min(top + area.height - h, py)));
+        };
+        const places = [inside(r.x - w - m, y), inside(r.x + r.width + m, y), inside(x, r.y - h - m), inside(x, r.y + r.height + m)].filter(p => !hit(p.x, p.y));
+        if (places.length === 0)
+            return null;
+        places.sort((p, q) => (Math.abs(p.x - x) + Math.abs(p.y - y)) - (Math.abs(q.x - x) + Math.abs(q.y - y)));
+        return places[0];
+    }
+
+    // Every move of the hero goes through here.
+    function moveTo(x, y) {
+        const p = clearOf(x, y);
+        crowdedOut = p === null;
+        if (p)
+            glide.moveTo(p.x, p.y);
+    }
+
+    // A window that opens or moves onto the hero pushes it aside at once, asleep or greeting.
+    onAvoidRectsChanged: {
+        const p = clearOf(hero.x, hero.y);
+        crowdedOut = p === null;
+        if (p && (p.x !== hero.x || p.y !== hero.y))
+            glide.moveTo(p.x, p.y);
+        stillSample.follow();
+    }
+    // The content server answered that there is no joke while the greeting shows: the bubble
+    // goes rather than promise a joke.
+    onJokeMissingChanged: {
+        if (jokeMissing && quoteChangeTimer.running)
+            endGreeting();
     }
 
     // Where the hero stands for a cursor at (x, y): at the cursor by the hero's offsets, or
@@ -84,10 +161,10 @@ Item {
         switch (heroState) {
         case "idle":
         case "moving":
-            glide.moveTo(standX(x), standY(y));
+            root.moveTo(standX(x), standY(y));
             break;
         case "leftdrag":
-            glide.moveTo(x - 55, y);
+            root.moveTo(x - 55, y);
             break;
         case "bored":
             if (standX(x) !== boredX || standY(y) !== boredY)
@@ -108,13 +185,16 @@ Item {
         opacityTimer.start();
         if (greet) {
             initPosTimer.start();
+            // No joke will come (the content server cannot be reached): no bubble at all.
+            if (jokeMissing)
+                endGreeting();
             return;
         }
         quoteChangeTimer.stop();
         bubbleLoader.active = false;
         sleepAnim.stop();
         hero.img = boredImg;
-        glide.moveTo(standX(heroController.mouseX), standY(heroController.mouseY));
+        root.moveTo(standX(heroController.mouseX), standY(heroController.mouseY));
         controllerConnection.enabled = true;
     }
     onHeroStateChanged: {
@@ -129,8 +209,9 @@ Item {
         id: hero
         objectName: "hero"
 
-        // The image role chosen by the logic.
-        property string img: root.quoteImg
+        // The image role chosen by the logic; a hero without a greeting picture greets at rest,
+        // so that it is drawn while it speaks.
+        property string img: root.quoteImg !== "" ? root.quoteImg : root.boredImg
 
         source: img
         smooth: true
@@ -170,63 +251,21 @@ Item {
     }
 
     // The start-up bubble, unloaded once the hero starts reacting; back for a joke told again.
+    // It stands next to the hero wherever the hero goes, on the screen the hero is on.
     Loader {
         id: bubbleLoader
         objectName: "bubbleLoader"
         active: true
-        sourceComponent: Item {
-            property alias text: jodText.text
-            property bool jokeShown: false
-            // What it covers: the picture's box and that of the leaning text.
-            readonly property rect area: {
-                const turn = jodText.rotation * Math.PI / 180;
-                const cos = Math.abs(Math.cos(turn));
-                const sin = Math.abs(Math.sin(turn));
-                const textWidth = jodText.width * cos + jodText.height * sin;
-                const textHeight = jodText.width * sin + jodText.height * cos;
-                const textX = jodText.x + (jodText.width - textWidth) / 2;
-                const textY = jodText.y + (jodText.height - textHeight) / 2;
-                const left = Math.min(quoteBubble.x, textX);
-                const top = Math.min(quoteBubble.y, textY);
-                const right = Math.max(quoteBubble.x + quoteBubble.width, textX + textWidth);
-                const bottom = Math.max(quoteBubble.y + quoteBubble.height, textY + textHeight);
-                return Qt.rect(left, top, right - left, bottom - top);
-            }
+        sourceComponent: SpeechBubble {
+            readonly property point heroCentre: Qt.point(hero.x + hero.width / 2, hero.y + hero.height / 2)
 
-            Image {
-                id: quoteBubble
-                objectName: "quoteBubble"
-                source: "qrc:/res/talk-bubble.png"
-                z: 4
-                x: hero.x + 15 * root.k
-                y: hero.y - 20 * root.k
-                width: sourceSize.width / 6 * root.k
-                height: sourceSize.height / 7 * root.k
+            heroRect: Qt.rect(hero.x, hero.y, hero.width, hero.height)
+            screenArea: {
+                ScreenAreas.revision;
+                const area = ScreenAreas.availableAt(heroCentre.x + root.x, heroCentre.y + root.y);
+                return Qt.rect(area.x - root.x, area.y - root.y, area.width, area.height);
             }
-
-            FontLoader {
-                id: kalam
-                source: "qrc:/res/fonts/Kalam-Regular.ttf"
-            }
-
-            Text {
-                id: jodText
-                objectName: "jodText"
-                z: 5
-                x: quoteBubble.x + (parent.jokeShown ? 11.3 : 7) * root.k
-                // A joke sits in the middle of the oval (centre 14 units down), never above the
-                // first line's place: tilted, a top line would reach over the oval's edge.
-                y: quoteBubble.y + (parent.jokeShown ? Math.max(6 * root.k, 14 * root.k - height / 2) : 10 * root.k)
-                // A long joke wraps inside the bubble instead of running across the desktop.
-                width: quoteBubble.width - 2 * (x - quoteBubble.x)
-                wrapMode: Text.Wrap
-                textFormat: Text.PlainText
-                rotation: 6
-                color: "#000000"
-                font.family: kalam.name
-                font.pixelSize: Math.max(1, 2.5 * root.k)
-                text: qsTr("Here is today's joke of the day!")
-            }
+            text: qsTr("Here is today's joke of the day!")
         }
     }
 
@@ -236,12 +275,16 @@ Item {
         interval: 3000
         running: true
         onTriggered: {
+            // A copy: a joke that arrives later does not replace the one shown.
+            const joke = String(appController.jodText);
             const bubble = bubbleLoader.item;
-            if (bubble) {
-                bubble.jokeShown = true;
-                // A copy: a joke that arrives later does not replace the one shown.
-                bubble.text = String(appController.jodText);
+            if (joke === "" || !bubble) {
+                // No joke to tell: no empty bubble either.
+                root.endGreeting();
+                return;
             }
+            bubble.text = joke;
+            qodTimer.interval = bubble.showTime(joke);
             qodTimer.start();
         }
     }
@@ -250,11 +293,7 @@ Item {
         id: qodTimer
         objectName: "qodTimer"
         interval: 3000
-        onTriggered: {
-            bubbleLoader.active = false;
-            controllerConnection.enabled = true;
-            stillSample.follow();
-        }
+        onTriggered: root.endGreeting()
     }
 
     Timer {
@@ -268,7 +307,7 @@ Item {
         id: opacityTimer
         objectName: "opacityTimer"
         interval: 50
-        onTriggered: hero.opacity = Qt.binding(() => heroController.heroOpacity / 10)
+        onTriggered: hero.opacity = Qt.binding(() => root.crowdedOut ? 0 : heroController.heroOpacity / 10)
     }
 
     Timer {
@@ -283,7 +322,7 @@ Item {
             boredTimer.stop();
             sleepAnim.stop();
             const pos = heroController.setHeroPos();
-            glide.moveTo(pos.x - 50, pos.y - 50);
+            root.moveTo(pos.x - 50, pos.y - 50);
             glide.turnTo(0);
             stillSample.follow();
         }
@@ -296,7 +335,7 @@ Item {
         onTriggered: {
             hero.img = boredImg;
             hero.speed = 1;
-            glide.moveTo(standX(heroController.mouseX), standY(heroController.mouseY));
+            root.moveTo(standX(heroController.mouseX), standY(heroController.mouseY));
             hero.playing = true;
             glide.turnTo(0);
             heroState = "idle";
@@ -337,9 +376,11 @@ Item {
         onTriggered: {
             boredX = hero.x;
             boredY = hero.y;
-            // Never sink below the bottom of the screen.
+            // Never sink below the bottom of the screen, nor onto one of the program's windows.
             const screenHeight = appController.mainScreenHeight;
-            sleepAnim.to = hero.y + 200 <= screenHeight ? hero.y + 100 : screenHeight - 100;
+            const sunk = hero.y + 200 <= screenHeight ? hero.y + 100 : screenHeight - 100;
+            const free = clearOf(hero.x, sunk);
+            sleepAnim.to = free && free.x === hero.x && free.y === sunk ? sunk : hero.y;
             sleepAnim.restart();
             hero.img = boredImg;
             hero.playing = true;
@@ -475,7 +516,7 @@ Item {
             hero.speed = animSpeed;
             glide.turnTo(0);
             // The punch offsets scale with the controller's size only.
-            glide.moveTo(heroController.mouseX - hero.width / 3 + heroController.heroPunchOffsetX * heroController.heroSize, heroController.mouseY - hero.height / 2 + heroController.heroPunchOffsetY * heroController.heroSize);
+            root.moveTo(heroController.mouseX - hero.width / 3 + heroController.heroPunchOffsetX * heroController.heroSize, heroController.mouseY - hero.height / 2 + heroController.heroPunchOffsetY * heroController.heroSize);
             clickTimer.interval = 500;
             clickTimer.restart();
             boredTimer.restart();

@@ -12,6 +12,8 @@ Item {
     // Whether a hero has been shown yet, and whether the scene has set the stored hero.
     property bool greeted: false
     property bool ready: false
+    // Places the hero keeps off (the program's own windows), in the roster's coordinates.
+    property var avoidRects: []
     // What the shown hero draws in the overlay's scene: the sprite (where it has no window of its
     // own) and the joke bubble's place (empty without one), in the roster's coordinates.
     readonly property bool onShow: visible && opacity > 0 && shownHero !== null
@@ -30,9 +32,9 @@ Item {
             shownHero.gameStarted();
     }
 
-    function gameOver() {
+    function gameOver(dizzy) {
         if (shownHero)
-            shownHero.gameOver();
+            shownHero.gameOver(dizzy);
     }
 
     function showSelected() {
@@ -44,8 +46,10 @@ Item {
         shownHero = component ? component.createObject(heroManager, {
                 "greet": !greeted
             }) : null;
-        if (shownHero)
+        if (shownHero) {
             greeted = true;
+            shownHero.avoidRects = Qt.binding(() => heroManager.avoidRects);
+        }
     }
 
     onCurrHeroChanged: {

@@ -1,4 +1,5 @@
 import QtQuick
+import Zorbulon
 import "AvoidCryptonite"
 import "DestroyMeteors"
 import "SnakeSingle"
@@ -11,8 +12,12 @@ Item {
     // Seconds left in the running game, as shown.
     property int secondsPassed: 0
     readonly property bool gameActive: avoidCryptonite.active || destroyMeteors.active || snakeSingle.active
-    // Whether anything of a game is on show: the one playing, or what still flies after it ended.
-    readonly property bool drawsInScene: visible && (gameActive || area.children.length > 0)
+    // Whether anything of a game is on show: the one playing, its result card, or pieces not yet
+    // gone.
+    readonly property bool drawsInScene: visible && (gameActive || resultCard.visible || area.children.length > 0)
+    readonly property bool resultShown: resultCard.visible
+    // The result of the round that ended last (see GameScreen.takeResult), or null.
+    property var lastResult: null
     // Whether the automatic timer may start games; the main scene binds it.
     property bool autoStartAllowed: true
     // Whether a compositing manager shows the overlay's transparency; the main scene binds it.
@@ -21,6 +26,13 @@ Item {
     // full-screen window, the screen saver) or loses its compositor ends its game, like a
     // disabled layer, and starts none.
     readonly property bool onScreen: composited && Window.window !== null && Window.window.visible
+    // The free part (clear of a top panel) of the screen the game plays on, in this item's
+    // coordinates: the panels and the card stand in it.
+    readonly property rect usable: {
+        ScreenAreas.revision;
+        const free = ScreenAreas.availableAt(x + width / 2, y + height / 2);
+        return Qt.rect(free.x - x, free.y - y, free.width, free.height);
+    }
     // Game indices: 0 Avoid Cryptonite, 1 Destroy Meteors, 2 Snake.
     readonly property var games: [0, 1, 2]
     property var probabilities: [1, 1, 1]
@@ -74,8 +86,30 @@ Item {
     // Stops the game and drops what is still flying.
     function clear() {
         stopGame();
-        for (let i = area.children.length - 1; i >= 0; --i)
-            area.children[i].destroy();
+        clearPieces();
+    }
+
+    // Every piece goes at once: hidden now, destroyed at the next turn of the event loop (the
+    // segment that bit is still being made).
+    function clearPieces() {
+        for (let i = 0; i < area.children.length; ++i)
+            area.children[i].visible = false;
+        Qt.callLater(dropHiddenPieces);
+    }
+
+    function dropHiddenPieces() {
+        for (let i = area.children.length - 1; i >= 0; --i) {
+            if (!area.children[i].visible)
+                area.children[i].destroy();
+        }
+    }
+
+    // The end of a round: its pieces go, its result shows, then the scene hears of it.
+    function finish(game) {
+        clearPieces();
+        lastResult = game.result;
+        resultCard.show(game.result);
+        gameFinished();
     }
 
     onEnabledChanged: {
@@ -109,7 +143,8 @@ Item {
         objectName: "avoidCryptonite"
         anchors.fill: parent
         area: area
-        onGameOver: gameManager.gameFinished()
+        usable: gameManager.usable
+        onGameOver: gameManager.finish(avoidCryptonite)
     }
 
     DestroyMeteors {
@@ -118,7 +153,8 @@ Item {
         objectName: "destroyMeteors"
         anchors.fill: parent
         area: area
-        onGameOver: gameManager.gameFinished()
+        usable: gameManager.usable
+        onGameOver: gameManager.finish(destroyMeteors)
     }
 
     SnakeSingle {
@@ -127,7 +163,8 @@ Item {
         objectName: "snakeSingle"
         anchors.fill: parent
         area: area
-        onGameOver: gameManager.gameFinished()
+        usable: gameManager.usable
+        onGameOver: gameManager.finish(snakeSingle)
     }
 
     Timer {
@@ -157,25 +194,33 @@ Item {
         }
     }
 
+    // At the top right of the primary screen's free part: clear of a top panel and its tray.
     Rectangle {
         id: timeBox
 
         objectName: "timeBox"
-        x: gameManager.width - 300
-        width: 300
-        height: 60
-        color: "#000000"
-        opacity: 0.5
+        x: gameManager.usable.x + gameManager.usable.width - width
+        y: gameManager.usable.y
+        width: Math.max(300, timeText.implicitWidth + 2 * timeText.x)
+        height: timeText.implicitHeight + 2 * timeText.y
+        color: "#80000000"
         visible: gameManager.gameActive
+
+        GameText {
+            id: timeText
+
+            objectName: "timeText"
+            x: 12
+            y: 2
+            text: qsTr("Time left: ") + gameManager.secondsPassed
+            font.pixelSize: 40
+        }
     }
 
-    Text {
-        objectName: "timeText"
-        x: timeBox.x + 10
-        y: 5
-        text: qsTr("Time left: ") + gameManager.secondsPassed
-        font.pixelSize: 40
-        color: "#ffffff"
-        visible: gameManager.gameActive
+    ResultCard {
+        id: resultCard
+
+        x: gameManager.usable.x + (gameManager.usable.width - width) / 2
+        y: gameManager.usable.y + gameManager.usable.height / 3 - height / 2
     }
 }

@@ -14,6 +14,9 @@ const char KeyLength[] = "gameSettings/gameLength";
 const char KeyMeteor[] = "gameProbability/meteor";
 const char KeyCryptonite[] = "gameProbability/cryptonite";
 const char KeySnake[] = "gameProbability/snake";
+const char KeyBestCryptonite[] = "gameSettings/bestCryptoScore";
+const char KeyBestMeteor[] = "gameSettings/bestMeteorScore";
+const char KeyBestSnake[] = "gameSettings/bestSnakeScore";
 
 } // namespace
 
@@ -39,6 +42,9 @@ void GameController::getAppSettings()
     setMeteorGameProb(stored(KeyMeteor, 1, 0));
     setCryptoGameProb(stored(KeyCryptonite, 1, 0));
     setSnakeGameProb(stored(KeySnake, 1, 0));
+    setBestCryptoScore(stored(KeyBestCryptonite, -1, -1));
+    setBestMeteorScore(stored(KeyBestMeteor, -1, -1));
+    setBestSnakeScore(stored(KeyBestSnake, -1, -1));
 }
 
 template <typename T>
@@ -99,6 +105,41 @@ bool GameController::checkSnakeBite(QPointF currentPos) const
     return snakePositions.count(currentPos) > 1;
 }
 
+int GameController::bestScore(int game) const
+{
+    switch (game) {
+    case 0:
+        return m_bestCryptoScore;
+    case 1:
+        return m_bestMeteorScore;
+    case 2:
+        return m_bestSnakeScore;
+    }
+    return -1;
+}
+
+bool GameController::recordScore(int game, int score, bool fullRound)
+{
+    if (game < 0 || game > 2 || score < 0)
+        return false;
+    const bool lower = lowerScoreWins(game);
+    if (lower && !fullRound)
+        return false;
+    const int best = bestScore(game);
+    if (best >= 0 && (lower ? score >= best : score <= best))
+        return false;
+    if (game == 0)
+        setBestCryptoScore(score);
+    else if (game == 1)
+        setBestMeteorScore(score);
+    else
+        setBestSnakeScore(score);
+    // A best is worth keeping even if the program ends a moment later.
+    _appSettings->sync();
+    qDebug().noquote() << "New best score of game" << game << ":" << score;
+    return true;
+}
+
 void GameController::stopGameActivated()
 {
     qDebug() << "Stop-game chord: stopping the running game";
@@ -147,4 +188,19 @@ void GameController::setCryptoGameProb(int value)
 void GameController::setSnakeGameProb(int value)
 {
     assign(m_snakeGameProb, value, &GameController::snakeGameProbChanged, KeySnake);
+}
+
+void GameController::setBestCryptoScore(int value)
+{
+    assign(m_bestCryptoScore, value, &GameController::bestCryptoScoreChanged, KeyBestCryptonite);
+}
+
+void GameController::setBestMeteorScore(int value)
+{
+    assign(m_bestMeteorScore, value, &GameController::bestMeteorScoreChanged, KeyBestMeteor);
+}
+
+void GameController::setBestSnakeScore(int value)
+{
+    assign(m_bestSnakeScore, value, &GameController::bestSnakeScoreChanged, KeyBestSnake);
 }

@@ -23,6 +23,14 @@ class GameController : public QObject
     Q_PROPERTY(int gameInterval READ gameInterval WRITE setGameInterval NOTIFY gameIntervalChanged)
     Q_PROPERTY(int gameScore READ gameScore WRITE setGameScore NOTIFY gameScoreChanged)
     Q_PROPERTY(int gameLength READ gameLength WRITE setGameLength NOTIFY gameLengthChanged)
+    // The best score so far of each game, stored under "gameSettings/best..."; -1 before the
+    // first round that counts. Avoid Cryptonite's best is its lowest score.
+    Q_PROPERTY(int bestCryptoScore READ bestCryptoScore WRITE setBestCryptoScore NOTIFY
+                   bestCryptoScoreChanged)
+    Q_PROPERTY(int bestMeteorScore READ bestMeteorScore WRITE setBestMeteorScore NOTIFY
+                   bestMeteorScoreChanged)
+    Q_PROPERTY(
+        int bestSnakeScore READ bestSnakeScore WRITE setBestSnakeScore NOTIFY bestSnakeScoreChanged)
 
 public:
     // Stored interval and length below this are raised to it at load: a repeating timer of
@@ -38,6 +46,14 @@ public:
     bool snakeRunning() const { return !snakePositions.isEmpty(); }
     Q_INVOKABLE void addSnakePosition(QPointF pos);
     Q_INVOKABLE bool checkSnakeBite(QPointF currentPos) const;
+    // Game indices: 0 Avoid Cryptonite, 1 Destroy Meteors, 2 Snake.
+    // Whether a lower score is the better one (Avoid Cryptonite counts the touches).
+    Q_INVOKABLE bool lowerScoreWins(int game) const { return game == 0; }
+    Q_INVOKABLE int bestScore(int game) const;
+    // Records the score of a round that ended; true when it is the game's new best, which is
+    // then stored at once. A round stopped early counts only where a higher score wins: a
+    // stopped Avoid Cryptonite round would otherwise win by being short.
+    Q_INVOKABLE bool recordScore(int game, int score, bool fullRound);
 
     void getAppSettings();
     static bool valueInRange(int value, int min, int max);
@@ -51,6 +67,9 @@ public:
     int gameInterval() const { return m_gameInterval; }
     int gameScore() const { return m_gameScore; }
     int gameLength() const { return m_gameLength; }
+    int bestCryptoScore() const { return m_bestCryptoScore; }
+    int bestMeteorScore() const { return m_bestMeteorScore; }
+    int bestSnakeScore() const { return m_bestSnakeScore; }
 
     void setMeteorGameProb(int value);
     void setCryptoGameProb(int value);
@@ -59,6 +78,9 @@ public:
     void setGameInterval(int value);
     void setGameScore(int value);
     void setGameLength(int value);
+    void setBestCryptoScore(int value);
+    void setBestMeteorScore(int value);
+    void setBestSnakeScore(int value);
 
 signals:
     void snakeGameOver();
@@ -71,6 +93,9 @@ signals:
     void meteorGameProbChanged();
     void cryptoGameProbChanged();
     void snakeGameProbChanged();
+    void bestCryptoScoreChanged();
+    void bestMeteorScoreChanged();
+    void bestSnakeScoreChanged();
 
 private:
     // Every setter: an equal value changes nothing; otherwise store, signal and, given a key,
@@ -88,4 +113,7 @@ private:
     int m_cryptoGameProb = 1;
     QList<QPointF> snakePositions;
     int m_snakeGameProb = 1;
+    int m_bestCryptoScore = -1;
+    int m_bestMeteorScore = -1;
+    int m_bestSnakeScore = -1;
 };

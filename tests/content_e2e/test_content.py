@@ -1,7 +1,7 @@
 """The hero's bubble speaks on a machine with no network: the real program with its embedded
-content server shows the joke of the day, and with an unreachable server it runs on with an
-empty bubble. The embedded server holds a local flood of endless request heads to its limits:
-the desktop program's memory stays where it was."""
+content server shows the joke of the day, and with an unreachable server it runs on without a
+bubble. The embedded server holds a local flood of endless request heads to its limits: the
+desktop program's memory stays where it was."""
 
 import datetime
 import json
@@ -21,9 +21,7 @@ OTHER_CONTENT = os.path.join(os.environ.get("ZORBULON_BUILD", ""), "tests", "con
                              "zorbulon_othercontent")
 # Where the bubble appears with the cursor at (700, 500): away from the tray panel at the top.
 SEARCH = (300, 150, 1280, 800)
-# Dark pixels inside the bubble: an empty bubble shows a few of its outline's (about 5), the
-# bundled jokes 60 to 150 at the default hero size.
-EMPTY_AT_MOST = 15
+# Dark pixels inside the bubble: the bundled jokes show hundreds.
 TEXT_SEEN = 30
 
 
@@ -73,7 +71,7 @@ def free_closed_port():
 class BubbleText(unittest.TestCase):
     def bubble_frames(self, xs, started):
         """(bubble box, text pixels) of the screenshots taken while the bubble shows the day's
-        joke: from 3.5 s after start until the bubble goes at 6 s."""
+        joke: from 3.5 s after start until 5.5 s (the bubble shows a joke for at least 3 s)."""
         time.sleep(max(0, 3.5 - (time.time() - started)))
         frames = []
         while time.time() - started < 5.5:
@@ -121,7 +119,7 @@ class BubbleText(unittest.TestCase):
             self.assertLess(rss_kib(app.pid) - level, 8 * 1024)
             self.assertTrue(app.running(), app.output())
 
-    def test_unreachable_server_leaves_the_bubble_empty(self):
+    def test_unreachable_server_shows_no_bubble(self):
         port = free_closed_port()
         with XSession(compositor=True, tray=True) as xs:
             xs.xdotool("mousemove", 700, 500)
@@ -129,14 +127,15 @@ class BubbleText(unittest.TestCase):
             app = xs.start_app(
                 binary=OTHER_CONTENT,
                 extra_env={"ZORBULON_TEST_CONTENT_URL": "http://127.0.0.1:%d" % port})
-            frames = self.bubble_frames(xs, started)
-            self.assertTrue(frames, "no bubble seen")
-            # The bubble shows the empty joke once its placeholder is replaced.
-            if frames[-1][1] > EMPTY_AT_MOST:
-                frames[-1][2].save("/tmp/zorbulon-e2e-content-failure.ppm")
-            self.assertLessEqual(frames[-1][1], EMPTY_AT_MOST,
-                                 "text in the bubble at %s" % (frames[-1][0],))
-            time.sleep(max(0, 8 - (time.time() - started)))
+            # No bubble at any time: neither the greeting nor an empty one. (The refusal comes
+            # within a moment of the start.)
+            time.sleep(max(0, 1.0 - (time.time() - started)))
+            while time.time() - started < 7:
+                img = xs.screenshot()
+                if bubble_box(img):
+                    img.save("/tmp/zorbulon-e2e-content-failure.ppm")
+                    self.fail("a bubble at %.1f s: %s" % (time.time() - started, bubble_box(img)))
+                time.sleep(0.3)
             self.assertTrue(app.running(), app.output())
             log = app.log()
             self.assertIn("Connection refused", log)

@@ -23,7 +23,8 @@ public slots:
         auto *heroController = new HeroController(HeroController::Sampling::Manual, engine);
         auto *appController =
             appControllerStandIn(engine, {{QStringLiteral("jodText"), QString()},
-                                          {QStringLiteral("mainScreenHeight"), 1000}});
+                                          {QStringLiteral("contentError"), QString()},
+                                          {QStringLiteral("mainScreenHeight"), 800}});
         QString error;
         QStringList jokes;
         const QJsonArray list = ContentServer::readList(QStringLiteral(":/content/jokes.json"),

@@ -178,8 +178,8 @@ class StepAside(unittest.TestCase):
             time.sleep(1)
             self.assertEqual(self.hero_pixels(xs), 0)
             # Resting: the cursor sampling stops; 10 s cost next to nothing (ticks of 10 ms).
-            # Measured once start-up has run its course (the greeting bubble ends after 6 s).
-            time.sleep(max(0.0, started + 8.0 - time.monotonic()))
+            # Measured once start-up has run its course (the longest joke bubble ends after 8.3 s).
+            time.sleep(max(0.0, started + 10.0 - time.monotonic()))
             before, woken = cpu_ticks(app.pid), wakeups(app.pid)
             time.sleep(10)
             self.assertLessEqual(cpu_ticks(app.pid) - before, 3)

@@ -272,7 +272,7 @@ class UnwritableSettings(unittest.TestCase):
             # The hero shows at the cursor and follows it once its opening bubble is gone.
             xs.wait_until(lambda: desktop_share(xs.screenshot(), (400, 200, 600, 400)) < 0.9,
                           10, "the hero drawn at the cursor")
-            time.sleep(7)
+            time.sleep(9)
             for x in range(550, 1001, 50):
                 xs.xdotool("mousemove", x, 300 + (x - 500) // 2)
                 time.sleep(0.05)

@@ -108,6 +108,53 @@ private slots:
         QCOMPARE(p.read(&again), key.isEmpty() ? QVariant(0) : value);
     }
 
+    // The best of each game: higher wins, but for Avoid Cryptonite (counting touches) lower
+    // wins, and only a full round counts there. Stored at once, without a turn of the loop.
+    void bestScoreIsRecordedAndStored_data()
+    {
+        QTest::addColumn<int>("game");
+        QTest::addColumn<int>("before");
+        QTest::addColumn<int>("score");
+        QTest::addColumn<bool>("fullRound");
+        QTest::addColumn<int>("best");
+        QTest::addColumn<QString>("key");
+        QTest::newRow("meteors, first round") << 1 << -1 << 0 << true << 0 << "bestMeteorScore";
+        QTest::newRow("meteors, higher") << 1 << 5 << 6 << true << 6 << "bestMeteorScore";
+        QTest::newRow("meteors, equal") << 1 << 5 << 5 << true << 5 << "bestMeteorScore";
+        QTest::newRow("meteors, stopped but higher")
+            << 1 << 5 << 9 << false << 9 << "bestMeteorScore";
+        QTest::newRow("snake, lower") << 2 << 5 << 4 << true << 5 << "bestSnakeScore";
+        QTest::newRow("cryptonite, lower") << 0 << 5 << 4 << true << 4 << "bestCryptoScore";
+        QTest::newRow("cryptonite, higher") << 0 << 5 << 6 << true << 5 << "bestCryptoScore";
+        QTest::newRow("cryptonite, stopped") << 0 << 5 << 1 << false << 5 << "bestCryptoScore";
+        QTest::newRow("cryptonite, first round, no touch")
+            << 0 << -1 << 0 << true << 0 << "bestCryptoScore";
+    }
+
+    void bestScoreIsRecordedAndStored()
+    {
+        QFETCH(int, game);
+        QFETCH(int, before);
+        QFETCH(int, score);
+        QFETCH(bool, fullRound);
+        QFETCH(int, best);
+        QFETCH(QString, key);
+        if (before >= 0)
+            writeStore({{QStringLiteral("gameSettings/") + key, QString::number(before)}});
+        GameController c;
+        QCOMPARE(c.bestScore(game), before);
+        QCOMPARE(c.recordScore(game, score, fullRound), best != before);
+        QCOMPARE(c.bestScore(game), best);
+        QCOMPARE(c.property(key.toLatin1()).toInt(), best);
+        // On disk already: a program ended right after the round keeps its best.
+        const Values expected =
+            best >= 0 ? Values{{QStringLiteral("gameSettings/") + key, QString::number(best)}}
+                      : Values();
+        QCOMPARE(store->read(), expected);
+        GameController again;
+        QCOMPARE(again.bestScore(game), best);
+    }
+
     void scoreRisesWithEveryItemHit()
     {
         GameController c;

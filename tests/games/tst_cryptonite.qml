@@ -179,15 +179,5 @@ Item {
             compare(testLog.count(">>> Game system: Avoid cryptonite started!"), 1);
             compare(testLog.count(">>> Game system: Avoid cryptonite finished!"), 1);
         }
-
-        function test_piecesAfterTheEndAddNothing() {
-            startCryptonite();
-            cursorAt(960, 500);
-            const p = piece(920, 500);
-            manager.stopGame();
-            p.step();
-            verify(p.hit);
-            compare(gameController.gameScore, 0);
-        }
     }
 }

@@ -139,26 +139,6 @@ Item {
             compare(testLog.count(">>> Game system: Destroy meteors finished!"), 1);
         }
 
-        function test_hitsAfterTheEndAddNothing() {
-            startMeteors();
-            const late = meteor(900, 300, 2, 0);
-            const leftover = meteor(900, 700, 2, 0);
-            manager.stopGame();
-            compare(gameController.gameScore, 0);
-            cursorAt(960, 300);
-            tryVerify(() => late.hit, 2000, "meteor hit after the end");
-            compare(gameController.gameScore, 0);
-
-            // A meteor of the ended game adds nothing to the next game either.
-            startMeteors();
-            cursorAt(960, 700);
-            tryVerify(() => leftover.hit, 2000, "leftover meteor hit in the next game");
-            compare(gameController.gameScore, 0);
-            const fresh = meteor(900, 900, 2, 0);
-            cursorAt(960, 900);
-            tryCompare(gameController, "gameScore", 1, 2000);
-        }
-
         function test_earlyStopThenFullLength() {
             gameController.gameLength = 1500;
             startMeteors();

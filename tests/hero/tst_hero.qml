@@ -69,8 +69,8 @@ Item {
             const h = makeHero();
             const img = sprite(h);
             const connection = part(h, "controllerConnection");
-            verify(part(h, "quoteBubble"));
-            compare(part(h, "jodText").text, "Here is today's joke of the day!");
+            verify(part(h, "bubbleShape"));
+            compare(part(h, "bubbleText").text, "Here is today's joke of the day!");
             compare(img.img, h.quoteImg);
 
             // At 50 ms: 50 px above and left of the cursor, fading in to the set opacity.
@@ -95,7 +95,7 @@ Item {
                 compare(img.x, start.x - 50);
                 compare(img.y, start.y - 50);
                 verify(!part(h, "boredTimer").running);
-                const text = part(h, "jodText");
+                const text = part(h, "bubbleText");
                 if (Date.now() - created > 3300 && text) {
                     // A copy taken once: a joke arriving later does not replace it.
                     compare(text.text, "Why did the hero cross the desktop?");
@@ -108,13 +108,13 @@ Item {
             verify(elapsed >= 5900, "reacting after " + elapsed + " ms");
             verify(elapsed < 7000, "still deaf after " + elapsed + " ms");
             verify(jokeChecked);
-            tryVerify(() => part(h, "quoteBubble") === null && part(h, "jodText") === null);
+            tryVerify(() => part(h, "bubbleShape") === null && part(h, "bubbleText") === null);
             heroController.leftMouseClicked();
             compare(h.heroState, "leftclick");
             compare(img.img, h.leftMouseImg);
         }
 
-        // Whether `rect` holds all of `item` as drawn (turned text included).
+        // Whether `rect` holds all of `item`.
         function holds(rect, item) {
             const r = item.mapToItem(stage, 0, 0, item.width, item.height);
             return r.x >= rect.x && r.y >= rect.y && r.x + r.width <= rect.x + rect.width && r.y + r.height <= rect.y + rect.height;
@@ -123,7 +123,7 @@ Item {
         // The overlay covers the bubble's place alone: it must hold the picture and the turned
         // text, stay close to them, follow the hero, and be empty without a bubble.
         function test_bubbleRectFollowsTheBubble() {
-            // Long enough to reach below the picture, where the leaning lines stand out.
+            // Long enough for a large bubble.
             appController.jodText = "What do you call a snowman in July? A puddle. ".repeat(6);
             const h = makeHero();
             tryCompare(sprite(h), "x", heroController.setHeroPos().x - 50);
@@ -133,10 +133,10 @@ Item {
                     part(h, "quoteChangeTimer").stop();
                     part(h, "quoteChangeTimer").triggered();
                 }
-                const bubble = part(h, "quoteBubble").mapToItem(stage, 0, 0, part(h, "quoteBubble").width, part(h, "quoteBubble").height);
-                const text = part(h, "jodText").mapToItem(stage, 0, 0, part(h, "jodText").width, part(h, "jodText").height);
-                verify(holds(h.bubbleRect, part(h, "quoteBubble")), JSON.stringify(h.bubbleRect));
-                verify(holds(h.bubbleRect, part(h, "jodText")));
+                const bubble = part(h, "bubbleShape").mapToItem(stage, 0, 0, part(h, "bubbleShape").width, part(h, "bubbleShape").height);
+                const text = part(h, "bubbleText").mapToItem(stage, 0, 0, part(h, "bubbleText").width, part(h, "bubbleText").height);
+                verify(holds(h.bubbleRect, part(h, "bubbleShape")), JSON.stringify(h.bubbleRect));
+                verify(holds(h.bubbleRect, part(h, "bubbleText")));
                 const width = Math.max(bubble.x + bubble.width, text.x + text.width) - Math.min(bubble.x, text.x);
                 const height = Math.max(bubble.y + bubble.height, text.y + text.height) - Math.min(bubble.y, text.y);
                 verify(h.bubbleRect.width <= width + 6, h.bubbleRect.width + " for " + width);
@@ -144,15 +144,16 @@ Item {
             }
             endBubble(h);
             compare(h.bubbleRect.width, 0);
-
             h.tellJoke();
             heroController.mouseX = 700;
             heroController.mouseY = 500;
             heroController.mouseMoved(700, 500);
             tryCompare(sprite(h), "x", 690);
-            verify(holds(h.bubbleRect, part(h, "quoteBubble")), JSON.stringify(h.bubbleRect));
-            verify(holds(h.bubbleRect, part(h, "jodText")));
-            verify(h.bubbleRect.x > 600);
+            verify(holds(h.bubbleRect, part(h, "bubbleShape")), JSON.stringify(h.bubbleRect));
+            verify(holds(h.bubbleRect, part(h, "bubbleText")));
+            // It went along: its tail rests on the hero.
+            const tip = part(h, "bubbleLoader").item.tailTip;
+            verify(tip.x >= 690 && tip.x <= 690 + sprite(h).width && tip.y >= 490 && tip.y <= 490 + sprite(h).height, JSON.stringify(tip));
             part(h, "retellTimer").stop();
             part(h, "retellTimer").triggered();
             compare(h.bubbleRect.width, 0);
@@ -302,7 +303,7 @@ Item {
                 });
             const img = sprite(h);
             verify(part(h, "controllerConnection").enabled);
-            tryVerify(() => !part(h, "quoteBubble"));
+            tryVerify(() => !part(h, "bubbleShape"));
             compare(img.img, h.boredImg);
             compare(h.heroState, "idle");
             tryCompare(img, "x", 630);
@@ -672,6 +673,50 @@ Item {
             compare(img.speed, 1);
         }
 
+        // While the cursor is on one of the program's windows the hero waits beside it, none of
+        // it (turned as far as it turns) on the window, and comes back when the cursor leaves;
+        // where no place is free it fades out.
+        function test_keepsOffOwnWindows_data() {
+            return [{
+                    "tag": "cursor in the middle",
+                    "cursor": [500, 300]
+                }, {
+                    "tag": "cursor on the left edge",
+                    "cursor": [305, 250]
+                }, {
+                    "tag": "cursor on the bottom edge",
+                    "cursor": [450, 395]
+                }];
+        }
+
+        function test_keepsOffOwnWindows(data) {
+            const h = makeHero();
+            const img = sprite(h);
+            endBubble(h);
+            const window = Qt.rect(300, 200, 400, 200);
+            h.avoidRects = [window];
+            heroController.mouseX = data.cursor[0];
+            heroController.mouseY = data.cursor[1];
+            heroController.mouseMoved(data.cursor[0], data.cursor[1]);
+            wait(200);
+            const reach = 0.21 * Math.max(img.width, img.height);
+            const apart = img.x + img.width + reach <= window.x || img.x - reach >= window.x + window.width || img.y + img.height + reach <= window.y || img.y - reach >= window.y + window.height;
+            verify(apart, "hero at " + img.x + "," + img.y + " (" + img.width + ") on the window");
+            verify(img.opacity > 0);
+            // The cursor leaves: the hero is back at the cursor less its offsets.
+            heroController.mouseX = 900;
+            heroController.mouseY = 600;
+            heroController.mouseMoved(900, 600);
+            tryCompare(img, "x", 890);
+            tryCompare(img, "y", 590);
+            // A window as large as the screen leaves no place: the hero fades out until it goes.
+            h.avoidRects = [Qt.rect(-100, -100, 5000, 5000)];
+            tryCompare(img, "opacity", 0);
+            h.avoidRects = [];
+            heroController.mouseMoved(901, 600);
+            tryCompare(img, "opacity", 1);
+        }
+
         function test_gameImages() {
             const h = makeHero();
             const img = sprite(h);
@@ -680,22 +725,28 @@ Item {
             h.gameStarted();
             compare(img.img, h.gameStartImg);
             compare(h.heroState, "leftclick");
-            h.gameOver();
+            // Dizzy after a bite or a round without a point, at rest after a good round.
+            h.gameOver(false);
+            compare(img.img, h.boredImg);
+            h.gameOver(true);
             compare(img.img, h.gameOverImg);
             // The next image the logic sets replaces it.
             tryCompare(h, "heroState", "idle", 1000);
             compare(img.img, h.boredImg);
         }
 
-        function test_heroWithoutQuoteImageStaysBlankUntilActivity() {
+        // A hero without a greeting picture greets at rest: it is drawn while it speaks.
+        function test_heroWithoutQuoteImageGreetsAtRest() {
             const h = makeHero({
                     "quoteImg": ""
                 });
             const img = sprite(h);
+            compare(img.img, h.boredImg);
+            compare(img.status, 1);
             endBubble(h);
             heroController.mouseMoved(300, 200);
             tryCompare(img, "x", 290);
-            compare(img.img, "");
+            compare(img.img, h.boredImg);
             heroController.move(2, 0);
             compare(img.img, h.goingDownImg);
         }

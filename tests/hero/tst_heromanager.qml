@@ -65,7 +65,7 @@ Item {
             const manager = makeRoster();
             const first = shown(manager, 0);
             verify(first.greet);
-            verify(findChild(first, "quoteBubble"));
+            verify(findChild(first, "bubbleShape"));
             // Index 7 is the snowman; 19 and -1 name no hero.
             for (let index = -1; index <= 19; ++index) {
                 manager.currHero = index;
@@ -86,7 +86,7 @@ Item {
                 });
             const h = shown(manager, 12);
             verify(h.greet);
-            verify(findChild(h, "quoteBubble"));
+            verify(findChild(h, "bubbleShape"));
         }
 
         function test_switchMidMovement() {
@@ -207,13 +207,13 @@ Item {
             const img = findChild(shown(manager, data.index), "hero");
             manager.gameStarted();
             compare(img.img, data.start);
-            manager.gameOver();
+            manager.gameOver(true);
             compare(img.img, data.over);
             // A roster with no hero on show takes the calls too.
             manager.currHero = -1;
             shown(manager, -1);
             manager.gameStarted();
-            manager.gameOver();
+            manager.gameOver(true);
         }
 
         // Every picture a role names is in the resources and decodes.

@@ -2,13 +2,19 @@
 falls asleep, hides and returns with the pointer chord, and the stored hero shows from start."""
 
 import os
+import subprocess
 import time
 import unittest
 
-from xharness import XSession
+from xharness import Image, XSession
+
+KALAM = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "res", "fonts",
+                     "Kalam-Regular.ttf")
+GREETING = "Here is today's joke of the day!"
+BUBBLE_TEXT_PX = 17  # the bubble's font size in pixels
 
 DESKTOP = (0x6a, 0x8c, 0xaf)  # the root colour the harness paints
-BUBBLE_GONE = 6.8  # seconds after start: the joke bubble is gone and the hero reacts
+BUBBLE_GONE = 9.0  # seconds after start: the longest joke bubble is gone and the hero reacts
 
 # Zorbulon, the default hero: size 3 of a 427 px picture, follow offsets (10, 10), punch
 # offsets (10, -5).
@@ -48,6 +54,91 @@ def drawn_in(img, b):
 
 def drawn_around(img, b, width=120):
     return sum(img.count(drawn, r) for r in ring(b, width))
+
+
+def ink(p):
+    return max(p) < 110
+
+
+def white(p):
+    return min(p) >= 245
+
+
+def white_runs(img, y, least=60):
+    """The runs of white pixels of row `y` at least `least` px long, as (first x, end x)."""
+    runs, start = [], None
+    for x in range(img.width + 1):
+        if x < img.width and white(img.pixel(x, y)):
+            start = x if start is None else start
+        elif start is not None:
+            if x - start >= least:
+                runs.append((start, x))
+            start = None
+    return runs
+
+
+def bubble_inside(img, hero):
+    """The box of the white inside of the speech bubble nearest the hero's box: the white runs
+    joined to the long run closest to the hero, row by row (a white window elsewhere is not
+    joined; rows of text break the white into short runs). None when there is none."""
+    hx0, hy0, hx1, hy1 = hero
+    rows = {y: white_runs(img, y, 2) for y in range(img.height)}
+
+    def distance(y, run):
+        dx = max(0, hx0 - run[1], run[0] - hx1)
+        dy = max(0, hy0 - y, y - hy1)
+        return dx + dy
+    candidates = [(distance(y, r), y, r) for y, runs in rows.items() for r in runs
+                  if r[1] - r[0] >= 60]
+    if not candidates:
+        return None
+    _, y0, first = min(candidates)
+    joined = {y0: first}
+    for step in (1, -1):
+        y, run = y0 + step, first
+        while 0 <= y < img.height:
+            touching = [r for r in rows[y] if r[0] < run[1] and run[0] < r[1]]
+            if not touching:
+                break
+            run = (min(r[0] for r in touching), max(r[1] for r in touching))
+            joined[y] = run
+            y += step
+    if len(joined) < 20:
+        return None
+    # The oval's rows, without the narrow ones at its top and bottom and in the tail.
+    widest = max(r[1] - r[0] for r in joined.values())
+    oval = {y: r for y, r in joined.items() if r[1] - r[0] >= 0.4 * widest}
+    return (min(r[0] for r in oval.values()), min(oval), max(r[1] for r in oval.values()),
+            max(oval) + 1)
+
+
+def text_lines(img, b):
+    """The text inside bubble box `b`, off its outline (within the oval the box holds):
+    (height, width) of each line's ink, lines being runs of rows with ink."""
+    x0, y0, x1, y1 = b
+    cx, cy, ax, ay = (x0 + x1) / 2, (y0 + y1) / 2, (x1 - x0) / 2 * 0.9, (y1 - y0) / 2 * 0.9
+    dots = [(x, y) for y in range(y0, y1) for x in range(x0, x1)
+            if ((x - cx) / ax) ** 2 + ((y - cy) / ay) ** 2 <= 1 and ink(img.pixel(x, y))]
+    rows = sorted({y for _, y in dots})
+    lines, start = [], None
+    for i, y in enumerate(rows):
+        start = y if start is None else start
+        if i + 1 == len(rows) or rows[i + 1] > y + 2:
+            cols = [x for x, yy in dots if start <= yy <= y]
+            lines.append((y + 1 - start, max(cols) + 1 - min(cols)))
+            start = None
+    return lines
+
+
+def rendered(text):
+    """(height, width) of `text`'s ink drawn on one line in the bubble's font and size."""
+    out = subprocess.run(["convert", "-background", "white", "-fill", "black", "-font", KALAM,
+                          "-density", "72", "-pointsize", str(BUBBLE_TEXT_PX), "label:" + text,
+                          "-depth", "8", "ppm:-"], stdout=subprocess.PIPE, check=True).stdout
+    img = Image(out)
+    found = [(x, y) for y in range(img.height) for x in range(img.width) if ink(img.pixel(x, y))]
+    return (max(y for _, y in found) + 1 - min(y for _, y in found),
+            max(x for x, _ in found) + 1 - min(x for x, _ in found))
 
 
 class HeroOnTheDesktop(unittest.TestCase):
@@ -234,6 +325,71 @@ class HeroOnTheDesktop(unittest.TestCase):
             img = self.assert_alone_in(xs, knight, "knight 2 at the cursor minus (90, 20)")
             self.assertGreater(img.count(near(KNIGHT_ARMOUR), knight), 300)
             self.assertEqual(img.count(near(ZORB_PURPLE, 12), knight), 0)
+            self.assertTrue(app.running(), app.output())
+
+    def test_cat_speaks_readably_and_keeps_off_the_settings(self):
+        with XSession(compositor=True, tray=True, wm=True) as xs:
+            # The Cat (no greeting picture of its own, size 7 x 2), near the right edge.
+            xs.write_settings({"heroSettings/currentHero": 3})
+            xs.xdotool("mousemove", 1230, 420)
+            started = time.time()
+            app = xs.start_app()
+            want_h, want_w = rendered(GREETING)
+            seen = None
+            while time.time() - started < 2.8:
+                img = xs.screenshot()
+                hx, hy, hw, hh = self.hero_window(xs)
+                b = bubble_inside(img, (hx, hy, hx + hw, hy + hh))
+                if b and hw > 100:
+                    seen = img, b, (hx, hy, hw, hh)
+                    break
+                time.sleep(0.1)
+            self.assertIsNotNone(seen, "no hero with its greeting bubble in the first 3 s")
+            img, b, (hx, hy, hw, hh) = seen
+            img.save(os.path.join(xs.tmp, "cat.ppm"))
+            # The hero is drawn (at the cursor less 50 px, partly beyond the screen's edge).
+            self.assertGreater(drawn_in(img, (hx, hy, hx + hw, hy + hh)), 1500)
+            # The bubble is all on the screen: its outline shows beyond its white inside.
+            self.assertTrue(b[0] >= 4 and b[1] >= 4 and b[2] <= xs.width - 4 and
+                            b[3] <= xs.height - 4, b)
+            # Its text is as tall as the same text drawn in the bubble's font and size, and
+            # its lines together as long.
+            lines = text_lines(img, b)
+            self.assertTrue(lines, "no text in the bubble %s" % (b,))
+            self.assertGreaterEqual(max(h for h, _ in lines), 13, lines)
+            self.assertLessEqual(abs(max(h for h, _ in lines) - want_h), 2, (lines, want_h))
+            self.assertLess(abs(sum(w for _, w in lines) - want_w), 0.12 * want_w,
+                            (lines, want_w))
+
+            # On the Settings window the hero waits at its edge: none of its pixels on it.
+            time.sleep(max(0, BUBBLE_GONE - (time.time() - started)))
+            xs.choose_tray_entry(0)
+            wid = xs.wait_until(lambda: xs.window_ids("^Settings$", only_visible=True), 15,
+                                "the Settings window")[0]
+            frame = xs.window_info(xs.toplevel_of(wid))
+            fx, fy = int(frame["Absolute upper-left X"]), int(frame["Absolute upper-left Y"])
+            fw, fh = int(frame["Width"]), int(frame["Height"])
+            for spot in ((fx + fw // 2, fy + fh // 2), (fx + 20, fy + 10),
+                         (fx + fw - 10, fy + fh - 10)):
+                self.move_in_steps(xs, (500, 500), spot)
+                time.sleep(1.0)
+                hx, hy, hw, hh = self.hero_window(xs)
+                apart = hx + hw <= fx or hx >= fx + fw or hy + hh <= fy or hy >= fy + fh
+                if not apart:
+                    xs.screenshot().save("/tmp/zorbulon-e2e-hero-failure.ppm")
+                self.assertTrue(apart, "hero %s over the window %s" % (
+                    (hx, hy, hw, hh), (fx, fy, fw, fh)))
+                shot = xs.screenshot()
+                if drawn_in(shot, (hx, hy, hx + hw, hy + hh)) <= 500:
+                    shot.save("/tmp/zorbulon-e2e-hero-failure.ppm")
+                self.assertGreater(drawn_in(shot, (hx, hy, hx + hw, hy + hh)), 500,
+                                   "no hero drawn at %s" % ((hx, hy, hw, hh),))
+            # Off the window it comes back to the cursor.
+            away = (fx - 200, 300) if fx > 300 else (fx + fw + 200, 300)
+            self.move_in_steps(xs, (fx + fw - 10, fy + fh - 10), away)
+            # The Cat's offsets are (0, 10).
+            xs.wait_until(lambda: self.hero_window(xs)[:2] == (away[0], away[1] - 10), 3,
+                          "the hero back at the cursor")
             self.assertTrue(app.running(), app.output())
 
 

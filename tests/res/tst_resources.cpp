@@ -370,7 +370,6 @@ void TestResources::gamePicture_data()
     QTest::newRow("star") << ":/res/star.png" << QSize(50, 50);
     QTest::newRow("perm-error") << ":/res/perm-error.png" << QSize(520, 200);
     QTest::newRow("explosion") << ":/res/explosion.gif" << QSize(275, 275);
-    QTest::newRow("talk-bubble") << ":/res/talk-bubble.png" << QSize();
     QTest::newRow("icon") << ":/res/icon.png" << QSize();
 }
 

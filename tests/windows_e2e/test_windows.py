@@ -9,7 +9,7 @@ from xharness import XSession
 
 DESKTOP = (0x6a, 0x8c, 0xaf)  # the root colour the harness paints
 WHITE = (0xff, 0xff, 0xff)
-BUBBLE_GONE = 6.8  # seconds after start: the joke bubble is gone and the hero reacts
+BUBBLE_GONE = 9.0  # seconds after start: the longest joke bubble is gone and the hero reacts
 
 # The tray menu's entries above its separator, in order, and the titles of their windows.
 ENTRIES = ["Settings", "Game Probability", "Offsets", "Hero Manager", "Shortcuts",

@@ -70,13 +70,12 @@ def main():
     if args.only:
         return
 
-    print("game pictures, bubble, icons", flush=True)
+    print("game pictures, icons", flush=True)
     for v in (1, 2):
         props.meteor(v).save(os.path.join(res, "meteor%d.png" % v), optimize=True)
         props.cryptonite(v).save(os.path.join(res, "cryptonite%d.png" % v), optimize=True)
     save_gif(os.path.join(res, "explosion.gif"), props.explosion_frames(), [60] * 10)
     props.star().save(os.path.join(res, "star.png"), optimize=True)
-    props.talk_bubble().save(os.path.join(res, "talk-bubble.png"), optimize=True)
     props.perm_error(font).save(os.path.join(res, "perm-error.png"), optimize=True)
     props.icon(128).save(os.path.join(res, "icon.png"), optimize=True)
     # The launcher's icon in the sizes the hicolor theme looks for first.

@@ -115,32 +115,6 @@ def explosion_frames():
     return frames
 
 
-def talk_bubble():
-    W, H = 480, 224
-    c = Canvas(W, H, 1.0)
-    ctx = c.ctx
-    ctx.translate(W / 2, H / 2 - 14)
-    ctx.rotate(math.radians(6) * 0.5)
-    pts = []
-    for i in range(16):
-        a = math.tau * i / 16
-        pts.append((220 * math.cos(a) * (1 + 0.012 * (i % 3)), 84 * math.sin(a) * (1 + 0.02 * (i % 2))))
-    smooth_path(ctx, pts)
-    path = ctx.copy_path()
-    # tail towards the hero, down at the left
-    tail = [(-130, 60), (-176, 116), (-96, 70)]
-    ctx.new_path()
-    poly(ctx, tail, "#ffffff", 9)
-    ctx.append_path(path)
-    fill_stroke(ctx, "#ffffff", 9, shadow="#e9eef7", shadow_off=(0, 10))
-    ctx.move_to(*tail[0])
-    ctx.line_to(*tail[2])
-    ctx.set_source_rgba(1, 1, 1, 1)
-    ctx.set_line_width(10)
-    ctx.stroke()
-    return c.image()
-
-
 def icon(size):
     """Zorbulon's face: the window and tray icon."""
     z = zorbulon.Zorbulon()

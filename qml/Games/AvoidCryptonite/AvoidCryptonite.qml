@@ -18,6 +18,8 @@ GameScreen {
             });
     }
 
+    index: 0
+    title: qsTr("Avoid Cryptonite")
     logName: "Avoid cryptonite"
     scoreHeading: qsTr("Try to get the lowest score possible! \n")
     info: qsTr("Avoid the cryptonite!\nTry to get the lowest score possible!")

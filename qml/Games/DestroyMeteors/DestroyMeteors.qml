@@ -20,6 +20,8 @@ GameScreen {
             });
     }
 
+    index: 1
+    title: qsTr("Destroy Meteors")
     logName: "Destroy meteors"
     scoreHeading: qsTr("Try to get the highest score possible! \n")
     info: qsTr("Destroy the meteors!\nTry to get the highest score possible!")

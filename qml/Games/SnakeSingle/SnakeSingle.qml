@@ -97,9 +97,13 @@ GameScreen {
             });
     }
 
+    index: 2
+    title: qsTr("Snake")
     logName: "Snake single"
     scoreHeading: qsTr("Try to get the highest score possible! \n")
-    info: qsTr("Use the arrow keys to navigate the snake to stop it eating itself!")
+    info: qsTr("Use the arrow keys to navigate the snake to stop it eating itself!") + "\n" + qsTr("Steer onto a star for 5 points.")
+    // Until the first arrow key, but not for ever.
+    infoTime: 6000
     // The game's screen: the head starts anew in its middle when it changes.
     onWidthChanged: setBounds(width, height)
     onHeightChanged: setBounds(width, height)
@@ -111,13 +115,19 @@ GameScreen {
     Connections {
         function onKeyInputDetected(key) {
             snakeSingle.shiftSnake(key);
+            if (snakeSingle.active)
+                snakeSingle.hideInfo();
         }
 
         target: heroController
     }
 
     Connections {
+        // While the round plays, only a bite ends it this way: a stop or the timer has already
+        // set `active` to false.
         function onSnakeGameOver() {
+            if (snakeSingle.active)
+                snakeSingle.endReason = "bitten";
             snakeSingle.active = false;
             snakeSingle.resetSnakeGame();
         }

@@ -53,7 +53,7 @@ WindowTestCase {
         compare(told, 1);
     }
 
-    // The shown hero's bubble comes back with the joke for six seconds.
+    // The shown hero's bubble comes back with the joke for as long as it takes to read.
     function test_heroTellsTheJokeAgain() {
         appController.jodText = "Knock knock.";
         const roster = createTemporaryObject(rosterComponent, testCase);
@@ -68,8 +68,8 @@ WindowTestCase {
         verify(!bubble.active);
         roster.tellJoke();
         verify(bubble.active);
-        compare(findChild(bubble.item, "jodText").text, "Knock knock.");
-        compare(findChild(hero, "retellTimer").interval, 6000);
+        compare(findChild(bubble.item, "bubbleText").text, "Knock knock.");
+        compare(findChild(hero, "retellTimer").interval, 3000);
         verify(findChild(hero, "retellTimer").running);
         findChild(hero, "retellTimer").triggered();
         verify(!bubble.active);
