@@ -166,6 +166,8 @@ private slots:
             << QByteArray("Attachment ;  FileName =  \"a.sh\" ; size=3") << "a.sh";
         QTest::newRow("escaped quote, then another parameter")
             << QByteArray("attachment; filename=\"a\\\"b.sh\"; creation-date=\"x\"") << "a\"b.sh";
+        QTest::newRow("percent sign in the plain form is one")
+            << QByteArray("attachment; filename=\"100%25.sh\"") << "100%25.sh";
         QTest::newRow("semicolon inside quotes")
             << QByteArray("attachment; filename=\"a;b.sh\"") << "a;b.sh";
         QTest::newRow("extended UTF-8 wins, in either order")
@@ -303,8 +305,9 @@ private slots:
             << QByteArray("attachment; filename=\"../escape.sh\"") << none << "escape.sh";
         QTest::newRow("absolute path")
             << QByteArray("attachment; filename=/etc/escape.sh") << none << "escape.sh";
-        QTest::newRow("percent-encoded parent")
-            << QByteArray("attachment; filename=\"%2E%2E%2Fescape.sh\"") << none << "escape.sh";
+        QTest::newRow("percent signs are no parent")
+            << QByteArray("attachment; filename=\"%2E%2E%2Fescape.sh\"") << none
+            << "%2E%2E%2Fescape.sh";
         QTest::newRow("extended parent")
             << QByteArray("attachment; filename*=UTF-8''..%2F..%2Fescape.sh") << none
             << "escape.sh";

@@ -107,8 +107,8 @@ QString fromContentDisposition(const QByteArray &header)
             if (const std::optional<QString> extended = extendedValue(value))
                 return *extended;
         } else if (name == "filename" && !plain) {
-            // Browsers decode percent escapes in the plain form too, and servers rely on it.
-            plain = QString::fromUtf8(QByteArray::fromPercentEncoding(value));
+            // Taken as it stands: a "%" in it is a percent sign (only filename* is encoded).
+            plain = QString::fromUtf8(value);
         }
     }
     return plain.value_or(QString());

@@ -8,7 +8,8 @@
 namespace DownloadName {
 
 // The name a Content-Disposition header asks for: "filename*=UTF-8''..." (percent-encoded,
-// preferred) or "filename=" as a quoted string or a plain token; empty when it names none.
+// preferred) or "filename=" as a quoted string or a plain token, taken literally; empty when it
+// names none.
 // The result is not safe yet: pass it through safe().
 QString fromContentDisposition(const QByteArray &header);
 
