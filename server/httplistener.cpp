@@ -1,6 +1,7 @@
 #include "httplistener.h"
 
 #include <QTcpSocket>
+#include <QTimer>
 #include <unistd.h>
 
 namespace {
@@ -10,7 +11,15 @@ constexpr int refusingAtMost = 64;
 
 HttpListener::HttpListener(HttpConnection::Handler handler, QObject *parent)
     : QTcpServer(parent), _handler(std::move(handler))
-{}
+{
+    // Qt stops accepting for good when the process runs out of file descriptors; the server
+    // tries again a moment later instead of going deaf.
+    connect(this, &QTcpServer::acceptError, this, [this](QAbstractSocket::SocketError) {
+        qWarning().noquote() << "Content server: cannot accept a connection:" << errorString()
+                             << "- trying again in a second";
+        QTimer::singleShot(1000, this, &QTcpServer::resumeAccepting);
+    });
+}
 
 void HttpListener::incomingConnection(qintptr descriptor)
 {

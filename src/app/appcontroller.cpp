@@ -127,7 +127,11 @@ void AppController::startContentServer()
     m_contentBaseUrl = ContentConfig::configuredBaseUrl();
     if (!m_contentBaseUrl.isEmpty())
         return;
-    _contentServer = new ContentServer(ContentServer::Options(), this);
+    ContentServer::Options options;
+    // Only this machine's programs reach it; a few hundred clients leave the desktop program
+    // its own file descriptors.
+    options.maxConnections = 200;
+    _contentServer = new ContentServer(options, this);
     if (_contentServer->start()) {
         m_contentBaseUrl = _contentServer->baseUrl();
         qInfo().noquote() << "Content server embedded at" << m_contentBaseUrl;

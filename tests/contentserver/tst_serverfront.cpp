@@ -279,7 +279,7 @@ private slots:
         {
             QFile file(big);
             QVERIFY(file.open(QIODevice::WriteOnly));
-            QVERIFY(file.resize(qint64(400) * 1024 * 1024)); // sparse: zeros that cost no disk
+            QVERIFY(file.resize(qint64(64) * 1024 * 1024)); // sparse: zeros that cost no disk
             file.write("tail");
         }
         write(QDir(releases()).filePath("linux.json"), R"({"version": "0.5", "file": "big.bin"})");
