@@ -180,8 +180,10 @@ void HttpConnection::sendMore()
         return;
     _stream.reset();
     endOfReply();
+    // The next request waits for a fresh turn of the event loop: a client's many pipelined
+    // downloads do not nest one call in the next.
     if (_phase == Phase::Reading)
-        readRequests();
+        QMetaObject::invokeMethod(this, &HttpConnection::readRequests, Qt::QueuedConnection);
 }
 
 void HttpConnection::endOfReply()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QPoint>
 #include <QString>
 
 class QQmlApplicationEngine;
@@ -11,6 +12,7 @@ class QODApi;
 class JODApi;
 class QSettings;
 class UpdateRegistry;
+class WindowPlaces;
 class X11Desktop;
 
 class AppController : public QObject
@@ -40,6 +42,9 @@ class AppController : public QObject
     // screen. Stored; on by default.
     Q_PROPERTY(bool hideOverFullScreen READ hideOverFullScreen WRITE setHideOverFullScreen NOTIFY
                    hideOverFullScreenChanged)
+    // Whether the update check says so in a box when no newer version is published. Stored; on
+    // by default. An offered update always shows.
+    Q_PROPERTY(bool tellNoUpdate READ tellNoUpdate WRITE setTellNoUpdate NOTIFY tellNoUpdateChanged)
     // True while a full-screen window (when hideOverFullScreen) or the screen saver or lock
     // covers the desktop.
     Q_PROPERTY(bool steppedAside READ steppedAside NOTIFY steppedAsideChanged)
@@ -65,6 +70,12 @@ public:
     bool startWithDesktop() const;
     bool hideOverFullScreen() const { return m_hideOverFullScreen; }
     bool steppedAside() const { return m_steppedAside; }
+    bool tellNoUpdate() const { return m_tellNoUpdate; }
+    void setTellNoUpdate(bool value);
+    // Where the scene opens its window `name` ("Windows/SettingsWindow") of the given size, the
+    // `order`-th made in this run; and where the user left it.
+    Q_INVOKABLE QPoint windowPlace(const QString &name, int width, int height, int order) const;
+    Q_INVOKABLE void storeWindowPlace(const QString &name, int x, int y);
     void setStartWithDesktop(bool value);
     void setHideOverFullScreen(bool value);
     // The update appcast's address: the content server's base address + "/api/updates.json".
@@ -94,6 +105,7 @@ signals:
     void startWithDesktopChanged();
     void hideOverFullScreenChanged();
     void steppedAsideChanged();
+    void tellNoUpdateChanged();
     // Another start of Zorbulon asked this one to show its settings window.
     void showSettingsRequested();
     void contentErrorChanged();
@@ -128,5 +140,7 @@ private:
     void startContentServer();
     void setContentError(const QString &value);
     bool m_hideOverFullScreen = true;
+    bool m_tellNoUpdate = true;
+    WindowPlaces *_windowPlaces = nullptr;
     bool m_steppedAside = false;
 };

@@ -177,13 +177,17 @@ private slots:
     void answersPipelinedRequestsInOrder()
     {
         startServer();
+        const QByteArray file(3 * HttpConnection::streamBufferLimit, 'f');
+        write(QDir(releases()).filePath("setup.sh"), file);
         Client client(_server->port());
-        client.send(get(jokes) + get("/nothing") + get("/api/quotes.php") + get(jokes));
-        QCOMPARE(client.readReplies(4), 4);
+        client.send(get(jokes) + get("/nothing") + get("/downloads/setup.sh")
+                    + get("/api/quotes.php") + get(jokes));
+        QCOMPARE(client.readReplies(5), 5);
         QList<int> statuses;
         for (const auto &reply : client.replies())
             statuses << reply.status;
-        QCOMPARE(statuses, (QList<int>{200, 404, 401, 200}));
+        QCOMPARE(statuses, (QList<int>{200, 404, 200, 401, 200}));
+        QCOMPARE(client.replies().at(2).body, file);
     }
 
     void headIsGetWithoutTheBody_data()

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QHash>
+#include <QIcon>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
@@ -147,6 +148,7 @@ public slots:
         QApplication app(argc, argv);                                                              \
         QApplication::setApplicationName("Zorbulon");                                              \
         QApplication::setApplicationVersion("0.4");                                                \
+        QApplication::setWindowIcon(QIcon(QStringLiteral(":/res/icon.png")));                      \
         TestClass test;                                                                            \
         return QTest::qExec(&test, argc, argv);                                                    \
     }
