@@ -4,6 +4,7 @@
 #include "hero/storedsetting.h"
 
 #include <QFile>
+#include <QGuiApplication>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <cmath>
@@ -12,7 +13,9 @@ static QTemporaryDir *folder = nullptr;
 
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
-    startQt(argc, argv);
+    // A "@Variant(...)" value in the file can hold any type Qt knows, pictures included, which
+    // need a GUI application (the program has one); the fuzzer found that with a QBitmap.
+    startQt<QGuiApplication>(argc, argv);
     folder = new QTemporaryDir;
     return 0;
 }
