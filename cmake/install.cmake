@@ -10,6 +10,9 @@ endif()
 install(FILES data/${ZORB_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES data/${ZORB_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(DIRECTORY data/icons/hicolor DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
+# The KWin script in KWin's package layout. The program carries the same files compiled in and
+# loads a copy with the user's chords filled in; it is not enabled in KWin's own list.
+install(DIRECTORY data/kwin/zorbulon DESTINATION ${CMAKE_INSTALL_DATADIR}/zorbulon/kwin)
 # Debian looks for the licences under the package's name.
 set(ZORB_DOCDIR ${CMAKE_INSTALL_DATADIR}/doc/zorbulon)
 install(FILES data/copyright LICENSE DESTINATION ${ZORB_DOCDIR})

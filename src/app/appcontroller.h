@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QPoint>
+#include <QRectF>
 #include <QString>
 
 class QQmlApplicationEngine;
@@ -14,6 +15,8 @@ class QSettings;
 class UpdateRegistry;
 class WindowPlaces;
 class X11Desktop;
+class OverlayShape;
+class CompositorInput;
 
 class AppController : public QObject
 {
@@ -26,9 +29,11 @@ class AppController : public QObject
     Q_PROPERTY(QString qodAuthor READ qodAuthor WRITE setQodAuthor NOTIFY qodAuthorChanged)
     Q_PROPERTY(QString qodText READ qodText WRITE setQodText NOTIFY qodTextChanged)
     Q_PROPERTY(QString jodText READ jodText WRITE setJodText NOTIFY jodTextChanged)
-    // Without a compositing manager the transparent overlay would be painted black: the scene
-    // keeps it hidden and tells the user until one runs.
     Q_PROPERTY(bool compositorRunning READ compositorRunning NOTIFY compositorRunningChanged)
+    // Without a compositing manager a transparent window would be painted black: the hero's and
+    // the overlay's windows are then shaped to their opaque pixels (shown fully opaque), and
+    // games, which draw all over the desktop, do not start.
+    Q_PROPERTY(bool shapedMode READ shapedMode NOTIFY shapedModeChanged)
     // Why the day's quote or joke is missing (the request failed, or the server sent none);
     // empty while nothing went wrong.
     Q_PROPERTY(QString contentError READ contentError NOTIFY contentErrorChanged)
@@ -48,12 +53,19 @@ class AppController : public QObject
     // True while a full-screen window (when hideOverFullScreen) or the screen saver or lock
     // covers the desktop.
     Q_PROPERTY(bool steppedAside READ steppedAside NOTIFY steppedAsideChanged)
+    // "x11", or in a Wayland session "plasma", "gnome" or "wayland" (another compositor): where
+    // the pointer and the chords come from, and so what the windows tell about them.
+    Q_PROPERTY(QString desktopKind READ desktopKind CONSTANT)
 
 public:
     explicit AppController(QObject *parent = nullptr);
     ~AppController() override;
 
     void initializeQmlContext(QQmlApplicationEngine *engine);
+
+    // The usable part of the screen (monitor) holding the desktop point (x, y), or of the
+    // primary screen when none does.
+    Q_INVOKABLE QRectF screenAt(qreal x, qreal y) const;
 
     int mainScreenWidth() const { return m_mainScreenWidth; }
     int mainScreenHeight() const { return m_mainScreenHeight; }
@@ -62,6 +74,7 @@ public:
     QString qodText() const { return m_qodText; }
     QString jodText() const { return m_jodText; }
     bool compositorRunning() const;
+    bool shapedMode() const { return m_shapedMode; }
     QString contentError() const { return m_contentError; }
     // The content server's address without a trailing slash: the configured one, or the embedded
     // server's http://127.0.0.1:<port>. Set before the content requests leave.
@@ -70,6 +83,7 @@ public:
     bool startWithDesktop() const;
     bool hideOverFullScreen() const { return m_hideOverFullScreen; }
     bool steppedAside() const { return m_steppedAside; }
+    QString desktopKind() const;
     bool tellNoUpdate() const { return m_tellNoUpdate; }
     void setTellNoUpdate(bool value);
     // Where the scene opens its window `name` ("Windows/SettingsWindow") of the given size, the
@@ -101,6 +115,7 @@ signals:
     void qodTextChanged();
     void jodTextChanged();
     void compositorRunningChanged();
+    void shapedModeChanged();
     void trayHostRunningChanged();
     void startWithDesktopChanged();
     void hideOverFullScreenChanged();
@@ -116,6 +131,8 @@ private slots:
 
 private:
     void updateSteppedAside();
+    void updateShapedMode();
+    void startCompositorInput();
     void startUpdateCheck();
 
     UpdateRegistry *m_updater = nullptr;
@@ -131,6 +148,7 @@ private:
     QString m_jodText;
     QString m_appVer;
     X11Desktop *_desktop = nullptr;
+    CompositorInput *_compositorInput = nullptr;
     ContentServer *_contentServer = nullptr;
     QODApi *_qodApi = nullptr;
     JODApi *_jodApi = nullptr;
@@ -143,4 +161,8 @@ private:
     bool m_tellNoUpdate = true;
     WindowPlaces *_windowPlaces = nullptr;
     bool m_steppedAside = false;
+    bool m_shapedMode = false;
+    // Follows the cursor while a full-screen window covers one monitor of several.
+    QMetaObject::Connection _cursorWatch;
+    OverlayShape *_overlayShape = nullptr;
 };

@@ -79,14 +79,19 @@ void GameController::gameItemOverlap()
 
 void GameController::endSnakeGame()
 {
+    const bool wasRunning = snakeRunning();
     snakePositions.clear();
     snakePositions.squeeze();
     emit snakeGameOver();
+    if (wasRunning)
+        emit snakeRunningChanged(false);
 }
 
 void GameController::addSnakePosition(QPointF pos)
 {
     snakePositions.append(pos);
+    if (snakePositions.size() == 1)
+        emit snakeRunningChanged(true);
 }
 
 bool GameController::checkSnakeBite(QPointF currentPos) const

@@ -34,6 +34,8 @@ public:
     Q_INVOKABLE bool heroOverlap(QPointF pos, float heroSize, QRect A) const;
     Q_INVOKABLE void gameItemOverlap();
     Q_INVOKABLE void endSnakeGame();
+    // From the snake's first segment until endSnakeGame(): the arrow keys steer it.
+    bool snakeRunning() const { return !snakePositions.isEmpty(); }
     Q_INVOKABLE void addSnakePosition(QPointF pos);
     Q_INVOKABLE bool checkSnakeBite(QPointF currentPos) const;
 
@@ -60,6 +62,7 @@ public:
 
 signals:
     void snakeGameOver();
+    void snakeRunningChanged(bool running);
     void stopGame();
     void playGamesChanged();
     void gameIntervalChanged();

@@ -101,7 +101,23 @@ void ChordBindings::setCapturing(bool capturing)
 
 void ChordBindings::keyEvent(int key, bool rightHand, bool pressed)
 {
-    const KeyChords::Action action = _chords.feed(key, rightHand, pressed);
+    deliver(_chords.feed(key, rightHand, pressed));
+}
+
+// While the user records a new chord, the compositor's shortcut for the old one is no press to
+// act on: the keys pressed in the chord window arrive through keyEvent().
+void ChordBindings::shortcut(KeySink::Shortcut which)
+{
+    using A = KeyChords::Action;
+    // In the order of KeySink::Shortcut.
+    static const A actions[] = {A::PointerOnOff, A::StopGame, A::ArrowLeft,
+                                A::ArrowRight,   A::ArrowUp,  A::ArrowDown};
+    if (!_chords.capturing())
+        deliver(actions[int(which)]);
+}
+
+void ChordBindings::deliver(KeyChords::Action action)
+{
     switch (action) {
     case KeyChords::Action::NoAction:
         break;

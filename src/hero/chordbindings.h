@@ -1,6 +1,7 @@
 #pragma once
 
 #include "hero/keychords.h"
+#include "hero/keysink.h"
 
 #include <QObject>
 #include <QString>
@@ -39,6 +40,8 @@ public:
     // One key from the input layer.
     void keyEvent(int key, bool rightHand, bool pressed);
     bool repeatsKey(int key) const { return _chords.repeats(key); }
+    // One chord or arrow key the compositor recognised itself.
+    void shortcut(KeySink::Shortcut which);
 
 signals:
     void pointerOnOff();
@@ -50,6 +53,8 @@ signals:
     void capturingChanged();
 
 private:
+    void deliver(KeyChords::Action action);
+
     HeroSettingsStore *_store;
     KeyChords _chords;
 };

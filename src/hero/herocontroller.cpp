@@ -92,6 +92,19 @@ void HeroController::setCursorSource(CursorSource *source)
     _sampler->setSource(source);
 }
 
+void HeroController::setKeepOffCursor(bool value)
+{
+    if (_keepOffCursor == value)
+        return;
+    _keepOffCursor = value;
+    emit keepOffCursorChanged();
+}
+
+CursorSource *HeroController::desktopCursorSource() const
+{
+    return _desktopInput;
+}
+
 void HeroController::setSamplingEnabled(bool enabled)
 {
     _sampler->setEnabled(enabled);
@@ -110,6 +123,11 @@ void HeroController::keyEvent(int key, bool rightHand, bool pressed)
 bool HeroController::repeatsKey(int key, bool) const
 {
     return _bindings->repeatsKey(key);
+}
+
+void HeroController::shortcut(Shortcut which)
+{
+    _bindings->shortcut(which);
 }
 
 QPointF HeroController::setHeroPos() const
