@@ -45,6 +45,35 @@ QString levelWord(QtMsgType type)
     return QString();
 }
 
+// A message carries text from outside (a changelog, an address, a file name): a line end in it
+// must not start what reads as an entry of its own, nor an escape sequence reach a terminal.
+QString escapeControls(const QString &text)
+{
+    const auto isControl = [](QChar c) {
+        return c.category() == QChar::Other_Control || c == QChar::LineSeparator
+               || c == QChar::ParagraphSeparator;
+    };
+    if (std::none_of(text.begin(), text.end(), isControl))
+        return text;
+    QString out;
+    out.reserve(text.size() + 8);
+    for (const QChar c : text) {
+        if (!isControl(c))
+            out += c;
+        else if (c == u'\n')
+            out += QStringLiteral("\\n");
+        else if (c == u'\r')
+            out += QStringLiteral("\\r");
+        else if (c == u'\t')
+            out += QStringLiteral("\\t");
+        else if (c.unicode() < 0x100)
+            out += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
+        else
+            out += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+    }
+    return out;
+}
+
 void writeToStream(FILE *stream, const QString &text)
 {
     const QByteArray bytes = text.toUtf8();
@@ -179,6 +208,7 @@ QString formatEntry(QtMsgType type, const QMessageLogContext &context, const QSt
     const qsizetype nul = text.indexOf(QChar(u'\0'));
     if (nul >= 0)
         text.truncate(nul);
+    text = escapeControls(text);
     // The file's name alone: the folders are those of the machine that built the program.
     QString file = context.file ? QString::fromUtf8(context.file) : QString();
     file = file.mid(std::max(file.lastIndexOf(u'/'), file.lastIndexOf(u'\\')) + 1);

@@ -103,9 +103,12 @@ int run(int argc, char **argv, const QUrl &mainScene, QSGRendererInterface::Grap
     // Watched from here on, so that a signal caught during start-up is read by the event loop
     // itself (quit() outside it would be lost).
     QuitSignals quitSignals;
+    // A termination signal asks nobody: quit() would let a window refuse (a running download
+    // asks whether to cancel it), while exit() ends every event loop, open boxes' included.
+    // What must not outlive the program ends on aboutToQuit.
     QObject::connect(&quitSignals, &QuitSignals::quitRequested, &app, [](int signalNumber) {
         qInfo() << "Ending on signal" << signalNumber;
-        QCoreApplication::quit();
+        QCoreApplication::exit(0);
     });
 
     const int code = app.exec();

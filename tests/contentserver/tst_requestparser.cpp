@@ -51,7 +51,7 @@ private slots:
         QTest::newRow("garbage") << QByteArray("\x16\x03\x01\x02\x00\x01\x00\x01\xfc\r\n\r\n", 13)
                                  << 400;
         QTest::newRow("NUL in the path")
-            << QByteArray("GET /a\0b HTTP/1.1\r\nHost: h\r\n\r\n", 32) << 400;
+            << QByteArray("GET /a\0b HTTP/1.1\r\nHost: h\r\n\r\n", 30) << 400;
         QTest::newRow("line feed in a header value")
             << QByteArray("GET / HTTP/1.1\r\nHost: h\r\nX: a\rb\r\n\r\n") << 400;
         QTest::newRow("not a path")

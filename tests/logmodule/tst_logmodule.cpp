@@ -231,6 +231,18 @@ void TestLogModule::entryInFile_data()
     QTest::newRow("no source location")
         << int(QtInfoMsg) << "qml says hi" << QByteArray() << QByteArray() << 0 << "INFO"
         << "qml says hi";
+    // Text from the network (a changelog, a file name) cannot forge an entry or reach a
+    // terminal as an escape sequence.
+    QTest::newRow("line end cannot forge an entry")
+        << int(QtInfoMsg)
+        << "Updater: faster\nWARNING: 01.01.2027 00:00:00.000 | forged | (a::b Line:1) \n\n"
+        << file << function << 3 << "INFO"
+        << "Updater: faster\\nWARNING: 01.01.2027 00:00:00.000 | forged | (a::b Line:1) "
+           "\\n\\n";
+    QTest::newRow("other control characters")
+        << int(QtInfoMsg) << QString::fromUtf8("a\rb\tc\x1b[31md\x7f e\u0085f\u2028g") << file
+        << function << 3 << "INFO"
+        << "a\\rb\\tc\\x1b[31md\\x7f e\\x85f\\u2028g";
     QTest::newRow("UTF-8") << int(QtDebugMsg) << QString::fromUtf8("Grüße ✓ 日本") << file
                            << function << 1 << "DEBUG" << QString::fromUtf8("Grüße ✓ 日本");
     QTest::newRow("relative path")

@@ -1,4 +1,5 @@
 #include "downloader.h"
+#include "downloadname.h"
 #include "updater.h"
 #include "updateregistry.h"
 #include "updatertestsupport.h"
@@ -9,6 +10,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
+#include <QMap>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -38,6 +40,7 @@ class TestDownloader : public QObject
     LoopbackServer *server = nullptr;
     QTemporaryDir *downloads = nullptr;
     int offers = 0;
+    int transferTimeoutMs = 0; // 0: the updater's own
 
     struct Offer
     {
@@ -66,6 +69,8 @@ class TestDownloader : public QObject
         registry->setPlatformKey(url, "linux");
         registry->setNotifyOnFinish(url, true);
         registry->setDownloadDir(url, dir.isEmpty() ? downloads->path() : dir);
+        if (transferTimeoutMs > 0)
+            registry->getUpdater(url)->setTransferTimeout(transferTimeoutMs);
         QSignalSpy checked(registry, &UpdateRegistry::checkingFinished);
         registry->checkForUpdates(url);
         checked.wait(10000);
@@ -93,6 +98,7 @@ private slots:
     void cleanupTestCase() { delete server; }
     void init()
     {
+        transferTimeoutMs = 0;
         downloads = new QTemporaryDir;
         QVERIFY(downloads->isValid());
     }
@@ -144,33 +150,45 @@ private slots:
         QCOMPARE(Downloader::timeRemainingText(received, total, elapsed), text);
     }
 
-    void fileNameFromTheServer_data()
+    // The header's forms as servers send them; what is made safe of the result is shown by
+    // hostileDownloads, through real downloads.
+    void contentDispositionForms_data()
     {
         QTest::addColumn<QByteArray>("header");
         QTest::addColumn<QString>("name");
-        QTest::newRow("quoted name")
-            << QByteArray("attachment; filename=\"setup 1.2.exe\"") << "setup 1.2.exe";
-        QTest::newRow("no filename part") << QByteArray("attachment") << "Update.bin";
-        QTest::newRow("empty header") << QByteArray() << "Update.bin";
-        QTest::newRow("empty name") << QByteArray("attachment; filename=\"\"") << "Update.bin";
-        QTest::newRow("parent folders") << QByteArray("attachment; filename=\"../../x\"") << "x";
-        QTest::newRow("absolute path") << QByteArray("attachment; filename=\"/abs/x\"") << "x";
-        QTest::newRow("sub folder") << QByteArray("attachment; filename=\"a/b\"") << "b";
-        QTest::newRow("encoded parent")
-            << QByteArray("attachment; filename=\"%2E%2E%2F.bashrc\"") << ".bashrc";
-        QTest::newRow("only dots") << QByteArray("attachment; filename=\"..\"") << "Update.bin";
-        QTest::newRow("trailing slash")
-            << QByteArray("attachment; filename=\"a/\"") << "Update.bin";
-        QTest::newRow("control characters")
-            << QByteArray("attachment; filename=\"se%0Atup%01.sh\"") << "setup.sh";
+        QTest::newRow("quoted") << QByteArray("attachment; filename=\"setup 1.2.exe\"")
+                                << "setup 1.2.exe";
+        QTest::newRow("token") << QByteArray("attachment; filename=zorbulon-0.5.sh")
+                               << "zorbulon-0.5.sh";
+        QTest::newRow("no filename part") << QByteArray("attachment") << "";
+        QTest::newRow("empty header") << QByteArray() << "";
+        QTest::newRow("names and spaces in any case")
+            << QByteArray("Attachment ;  FileName =  \"a.sh\" ; size=3") << "a.sh";
+        QTest::newRow("escaped quote, then another parameter")
+            << QByteArray("attachment; filename=\"a\\\"b.sh\"; creation-date=\"x\"") << "a\"b.sh";
+        QTest::newRow("percent sign in the plain form is one")
+            << QByteArray("attachment; filename=\"100%25.sh\"") << "100%25.sh";
+        QTest::newRow("semicolon inside quotes")
+            << QByteArray("attachment; filename=\"a;b.sh\"") << "a;b.sh";
+        QTest::newRow("extended UTF-8 wins, in either order")
+            << QByteArray("attachment; filename*=UTF-8''%E2%82%AC%20rates.sh; filename=\"e.sh\"")
+            << QString::fromUtf8("€ rates.sh");
+        QTest::newRow("extended Latin-1 with a language")
+            << QByteArray("attachment; filename*=iso-8859-1'en'%A3%20rates.sh")
+            << QString::fromUtf8("£ rates.sh");
+        QTest::newRow("extended in an unknown charset falls back")
+            << QByteArray("attachment; filename*=KOI8-R''%C1.sh; filename=plain.sh") << "plain.sh";
+        QTest::newRow("extended without its quotes falls back")
+            << QByteArray("attachment; filename*=x.sh; filename=plain.sh") << "plain.sh";
+        QTest::newRow("unterminated quote") << QByteArray("attachment; filename=\"a.sh") << "a.sh";
+        QTest::newRow("parameter named like it")
+            << QByteArray("attachment; xfilename=\"x.sh\"; filename=y.sh") << "y.sh";
     }
-    void fileNameFromTheServer()
+    void contentDispositionForms()
     {
         QFETCH(QByteArray, header);
         QFETCH(QString, name);
-        Downloader dialog;
-        dialog.setFileName(Downloader::contentDispositionName(header));
-        QCOMPARE(dialog.fileName(), name);
+        QCOMPARE(DownloadName::fromContentDisposition(header), name);
     }
 
     void dialogLayout()
@@ -270,6 +288,128 @@ private slots:
         QFile saved(downloads->filePath("get.bin"));
         QVERIFY(saved.open(QIODevice::ReadOnly));
         QCOMPARE(saved.readAll(), body);
+    }
+
+    // What a hostile or careless server can do to the download folder, through real
+    // downloads: whatever the name it sends, the file lands inside the folder under a name
+    // nothing had, every file that was there stays as it was, and nothing appears outside.
+    void hostileDownloads_data()
+    {
+        QTest::addColumn<QByteArray>("disposition");
+        QTest::addColumn<QStringList>("before"); // "name" or "name->link target"
+        QTest::addColumn<QString>("saved");
+        const QStringList none;
+        QTest::newRow("token form keeps its extension")
+            << QByteArray("attachment; filename=zorbulon-0.5.deb") << none << "zorbulon-0.5.deb";
+        QTest::newRow("extended UTF-8 name")
+            << QByteArray("attachment; filename=\"f.sh\"; filename*=UTF-8''%E2%82%AC-0.5.sh")
+            << none << QString::fromUtf8("€-0.5.sh");
+        QTest::newRow("parent folders")
+            << QByteArray("attachment; filename=\"../escape.sh\"") << none << "escape.sh";
+        QTest::newRow("absolute path")
+            << QByteArray("attachment; filename=/etc/escape.sh") << none << "escape.sh";
+        QTest::newRow("percent signs are no parent")
+            << QByteArray("attachment; filename=\"%2E%2E%2Fescape.sh\"") << none
+            << "%2E%2E%2Fescape.sh";
+        QTest::newRow("extended parent")
+            << QByteArray("attachment; filename*=UTF-8''..%2F..%2Fescape.sh") << none
+            << "escape.sh";
+        QTest::newRow("backslashes")
+            << QByteArray("attachment; filename=\"..\\\\..\\\\escape.sh\"") << none << "escape.sh";
+        QTest::newRow("only dots")
+            << QByteArray("attachment; filename=\"..\"") << none << "Update.bin";
+        QTest::newRow("line end and a direction override")
+            << QByteArray("attachment; filename*=UTF-8''set%0Aup%E2%80%AEhs.exe") << none
+            << "setuphs.exe";
+        QTest::newRow("too long for the file system")
+            << "attachment; filename=\"" + QByteArray(300, 'a') + ".sh\"" << none
+            << QString(197, 'a') + ".sh";
+        QTest::newRow("the user's file of that name")
+            << QByteArray("attachment; filename=\"precious.txt\"") << QStringList{"precious.txt"}
+            << "precious (1).txt";
+        QTest::newRow("and its partial file, and the first number")
+            << QByteArray("attachment; filename=precious.txt")
+            << QStringList{"precious.txt", "precious.txt.part", "precious (1).txt"}
+            << "precious (2).txt";
+        QTest::newRow("links where the files would go")
+            << QByteArray("attachment; filename=setup.sh")
+            << QStringList{"setup.sh->../victim", "setup.sh.part->../victim.part"}
+            << "setup (1).sh";
+    }
+    void hostileDownloads()
+    {
+        QFETCH(QByteArray, disposition);
+        QFETCH(QStringList, before);
+        QFETCH(QString, saved);
+        DesktopRecorder desktop;
+        BoxAnswerer boxes({QMessageBox::Yes, QMessageBox::Cancel});
+        const QDir root(downloads->path());
+        QVERIFY(root.mkdir("Downloads"));
+        const QDir folder(root.filePath("Downloads"));
+        QMap<QString, QByteArray> kept;
+        for (const QString &entry : before) {
+            const QString name = entry.section("->", 0, 0);
+            if (entry.contains("->")) {
+                QVERIFY(QFile::link(entry.section("->", 1), folder.filePath(name)));
+                continue;
+            }
+            QFile file(folder.filePath(name));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("the user's own " + name.toUtf8());
+            kept.insert(name, "the user's own " + name.toUtf8());
+        }
+        const QByteArray body = payload(64 * 1024);
+        Route file(200, body);
+        file.headers = {{"Content-Disposition", disposition}};
+        file.chunkSize = 16 * 1024;
+        file.chunkIntervalMs = 10;
+        QSignalSpy finished(UpdateRegistry::getInstance(), &UpdateRegistry::downloadFinished);
+        Offer o = offer(file, "setup.sh", {{"sha256", sha256Of(body)}}, false, folder.path());
+        waitForEnd(o.dialog);
+
+        QCOMPARE(finished.count(), 1);
+        QCOMPARE(finished.at(0).at(1).toString(), folder.filePath(saved));
+        QFile got(folder.filePath(saved));
+        QVERIFY(got.open(QIODevice::ReadOnly));
+        QCOMPARE(got.readAll(), body);
+        QStringList expected;
+        for (const QString &entry : before)
+            expected << entry.section("->", 0, 0);
+        expected << saved;
+        expected.sort();
+        QCOMPARE(folder.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name), expected);
+        for (auto it = kept.cbegin(); it != kept.cend(); ++it) {
+            QFile file(folder.filePath(it.key()));
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(file.readAll(), it.value());
+        }
+        QCOMPARE(
+            root.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+            QStringList{"Downloads"});
+    }
+
+    // A burst reaches the partial file as it arrives, not at the next progress report; when
+    // the server then sends nothing, the download ends as timed out and leaves nothing behind.
+    void burstThenStall()
+    {
+        DesktopRecorder desktop;
+        BoxAnswerer boxes({QMessageBox::Yes});
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("download failed: .*timed out"));
+        // One burst right behind the headers: Qt's progress report for it is held back.
+        const qint64 burst = 128 * 1024;
+        Route file(200, payload(burst + 512 * 1024));
+        file.stallAfter = burst;
+        transferTimeoutMs = 3000;
+        Offer o = offer(file, "setup.sh");
+        QTRY_COMPARE_WITH_TIMEOUT(QFileInfo(downloads->filePath("setup.sh.part")).size(), burst,
+                                  2500);
+        QVERIFY(o.dialog->downloading());
+        waitForEnd(o.dialog);
+        QCOMPARE(part<QLabel>(o.dialog, "downloadLabel")->text(),
+                 QStringLiteral("Download failed"));
+        QCOMPARE(part<QLabel>(o.dialog, "timeLabel")->text(),
+                 QStringLiteral("The download timed out: the server sent nothing for 3 seconds."));
+        QCOMPARE(filesInDownloads(), QStringList{});
     }
 
     // Nothing that failed is reported as finished: no rename, no signal, no install question,

@@ -297,6 +297,10 @@ private slots:
         endless.chunkIntervalMs = 1;
         QTest::newRow("larger than 1 MiB without a length")
             << freshUrl("/endless.json", endless) << "larger than 1 MiB";
+        Route stalled{200, appcast({{"latest-version", "0.5"}})};
+        stalled.stallAfter = 10;
+        QTest::newRow("stalled") << freshUrl("/stalled.json", stalled)
+                                 << "timed out: the server sent nothing for 2 seconds";
     }
     void failedCheck()
     {
@@ -307,6 +311,7 @@ private slots:
         QTest::ignoreMessage(QtWarningMsg,
                              QRegularExpression("Updater: the update check of .* failed:.*" + why));
         QSignalSpy *finished = nullptr;
+        UpdateRegistry::getInstance()->getUpdater(url)->setTransferTimeout(2000);
         Updater *updater = check(url, true, &finished);
         QCOMPARE(finished->count(), 1);
         delete finished;

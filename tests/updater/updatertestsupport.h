@@ -24,7 +24,8 @@ struct Route
     bool sendLength = true;
     int chunkSize = 0; // 0: the body in one piece
     int chunkIntervalMs = 0;
-    qint64 dropAfter = -1; // close the connection after this many body bytes
+    qint64 dropAfter = -1;  // close the connection after this many body bytes
+    qint64 stallAfter = -1; // after this many body bytes send nothing more, connection open
 };
 
 class LoopbackServer : public QObject
@@ -87,6 +88,10 @@ private:
         QByteArray body = route.body;
         if (route.dropAfter >= 0)
             body.truncate(route.dropAfter);
+        if (route.stallAfter >= 0) {
+            socket->write(body.left(route.stallAfter));
+            return;
+        }
         if (route.chunkSize <= 0) {
             socket->write(body);
             socket->disconnectFromHost();

@@ -1,10 +1,15 @@
 """Self-update on a real X desktop: the program asks a real content server for its appcast,
 offers a published newer version, downloads it with progress, asks, starts the installer and
-ends; with nothing published it says so; a download that fails leaves it running."""
+ends; with nothing published it says so; a download that fails leaves it running; a termination
+signal during a download ends the program at once and leaves the download folder as it was."""
 
+import http.server
 import json
 import os
+import re
+import signal
 import socket
+import threading
 import time
 import unittest
 import urllib.request
@@ -41,8 +46,9 @@ class UpdaterOnTheDesktop(unittest.TestCase):
             # Large enough that the download takes more than one progress report.
             f.write(("# padding " + "x" * 90 + "\n") * 40000)
         with open(os.path.join(releases, "linux.json"), "w") as f:
+            # A line end in the changelog must not make a log entry of its own.
             json.dump({"version": "0.5", "file": "zorbulon-0.5.sh",
-                       "changelog": "Faster punches", "mandatory": False}, f)
+                       "changelog": "Faster punches\nWARNING: forged", "mandatory": False}, f)
         return installer
 
     def start_with_server(self, xs):
@@ -99,7 +105,8 @@ class UpdaterOnTheDesktop(unittest.TestCase):
                 self.assertEqual(got.read(), published.read())
             log = app.log()
             self.assertIn("Updater: version 0.5 of Zorbulon is available", log)
-            self.assertIn("Updater: Faster punches", log)
+            self.assertIn("Updater: Faster punches\\nWARNING: forged", log)
+            self.assertIsNone(re.search(r"^WARNING: forged", log, re.M))
             self.assertIn("Updater: started the installer " + downloaded, log)
 
     def progress_bar_full(self, xs, wid):
@@ -138,6 +145,82 @@ class UpdaterOnTheDesktop(unittest.TestCase):
             self.assertIn("The server refused the download (HTTP 404).", app.log())
             self.assertFalse(os.path.exists(marker))
             self.assertEqual(os.listdir(os.path.join(xs.tmp, "Downloads")), [])
+
+    def test_termination_signal_during_a_download_ends_it_at_once(self):
+        with XSession() as xs, TricklingServer() as server:
+            # The user's own file of the name the server offers stays as it is.
+            downloads = os.path.join(xs.tmp, "Downloads")
+            os.makedirs(downloads)
+            with open(os.path.join(downloads, "zorbulon-0.5.sh"), "w") as f:
+                f.write("mine")
+            app = xs.start_app(binary=HOSTED_BIN,
+                               extra_env={"ZORBULON_E2E_CONTENT_URL": server.url},
+                               answer_update_check=False)
+            self.answer(xs, OFFER_BOX)
+
+            def partial_growing():
+                parts = [p for p in os.listdir(downloads) if p.endswith(".part")]
+                return parts and os.path.getsize(os.path.join(downloads, parts[0])) > 0
+            xs.wait_until(partial_growing, 30, "the download under way")
+            self.assertTrue(self.visible(xs, DIALOG))
+            app.proc.send_signal(signal.SIGTERM)
+            self.assertEqual(app.wait(15), 0)
+            self.assertEqual(os.listdir(downloads), ["zorbulon-0.5.sh"])
+            with open(os.path.join(downloads, "zorbulon-0.5.sh")) as f:
+                self.assertEqual(f.read(), "mine")
+            self.assertIn("Updater: download abandoned", app.log())
+
+
+class TricklingServer:
+    """A content server on 127.0.0.1 that offers a mandatory version 0.5 and sends its 1 MB
+    download in small pieces, slowly enough that the download runs for minutes."""
+
+    def __enter__(self):
+        owner = self
+
+        class Handler(http.server.BaseHTTPRequestHandler):
+            def do_GET(self):
+                if self.path == "/api/updates.json":
+                    body = json.dumps({"updates": {"linux": {
+                        "latest-version": "0.5", "mandatory-update": True,
+                        "download-url": owner.url + "/downloads/zorbulon-0.5.sh"}}}).encode()
+                    self.reply(body)
+                elif self.path == "/downloads/zorbulon-0.5.sh":
+                    self.send_response(200)
+                    self.send_header("Content-Length", str(1024 * 1024))
+                    self.end_headers()
+                    try:
+                        while not owner.closing.wait(0.1):
+                            self.wfile.write(b"#" * 1024)
+                            self.wfile.flush()
+                    except OSError:
+                        pass  # the program went
+                else:
+                    self.send_error(404)
+
+            def reply(self, body):
+                self.send_response(200)
+                self.send_header("Content-Type", "application/json")
+                self.send_header("Content-Length", str(len(body)))
+                self.end_headers()
+                self.wfile.write(body)
+
+            def log_message(self, *args):
+                pass
+
+        self.closing = threading.Event()
+        self.httpd = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
+        self.httpd.daemon_threads = True
+        self.url = "http://127.0.0.1:%d" % self.httpd.server_address[1]
+        self.thread = threading.Thread(target=self.httpd.serve_forever, daemon=True)
+        self.thread.start()
+        return self
+
+    def __exit__(self, *exc):
+        self.closing.set()
+        self.httpd.shutdown()
+        self.httpd.server_close()
+        return False
 
 
 if __name__ == "__main__":

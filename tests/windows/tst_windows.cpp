@@ -114,8 +114,13 @@ public slots:
         context->setContextProperty(QStringLiteral("heroController"), heroController);
         context->setContextProperty(QStringLiteral("gameController"), new GameController(engine));
         context->setContextProperty(QStringLiteral("appController"), appController);
-        context->setContextProperty(QStringLiteral("keyboard"), new Keyboard);
-        context->setContextProperty(QStringLiteral("store"), new Store);
+        // Owned by the engine like the rest, so that a leak check of the run stays clean.
+        auto *keyboard = new Keyboard;
+        keyboard->setParent(engine);
+        auto *store = new Store;
+        store->setParent(engine);
+        context->setContextProperty(QStringLiteral("keyboard"), keyboard);
+        context->setContextProperty(QStringLiteral("store"), store);
     }
 };
 

@@ -1,11 +1,13 @@
 #include "downloader.h"
 
+#include "downloadname.h"
 #include "ui_downloader.h"
 #include "updateractions.h"
 
 #include <QCloseEvent>
 #include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMessageBox>
@@ -14,11 +16,8 @@
 #include <QNetworkRequest>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QScreen>
 #include <cmath>
-
-static const QString PARTIAL_DOWN = QStringLiteral(".part");
 
 // A redirect that Qt hands back instead of following is followed here, but not for ever.
 static constexpr int MaxManualRedirects = 5;
@@ -35,6 +34,10 @@ Downloader::Downloader(QWidget *parent) : QWidget(parent), m_ui(new Ui_Downloade
     m_ui->setupUi(this);
     m_manager = new QNetworkAccessManager();
     m_manager->setTransferTimeout(TransferTimeoutMs);
+    // The program ends with the main loop's end, also on a termination signal: no download
+    // outlives it, and no partial file stays behind.
+    connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this,
+            &Downloader::abandon);
     m_downloadDir.setPath(QDir::homePath() + QStringLiteral("/Downloads/"));
 
     // The program's own icon (the application's) and the title all update windows share.
@@ -53,6 +56,7 @@ Downloader::Downloader(QWidget *parent) : QWidget(parent), m_ui(new Ui_Downloade
 
 Downloader::~Downloader()
 {
+    abandon();
     if (m_reply) {
         m_reply->disconnect(this);
         m_reply->abort();
@@ -83,6 +87,21 @@ bool Downloader::downloading() const
     return m_reply && !m_reply->isFinished();
 }
 
+void Downloader::setTransferTimeout(int milliseconds)
+{
+    m_manager->setTransferTimeout(milliseconds);
+}
+
+void Downloader::abandon()
+{
+    if (!downloading())
+        return;
+    qInfo() << "Updater: download abandoned: the program is ending";
+    dropReply();
+    _partial.discard();
+    hide();
+}
+
 float Downloader::round(float input)
 {
     return std::round(input * 100.0f) / 100.0f;
@@ -95,7 +114,7 @@ void Downloader::setUrlId(const QString &url)
 
 void Downloader::setFileName(const QString &file)
 {
-    m_fileName = safeFileName(file);
+    m_fileName = DownloadName::safe(file);
 }
 
 void Downloader::setUserAgentString(const QString &agent)
@@ -113,11 +132,6 @@ void Downloader::setMandatoryUpdate(bool mandatory_update)
     m_mandatoryUpdate = mandatory_update;
 }
 
-QString Downloader::partialPath() const
-{
-    return m_downloadDir.filePath(m_fileName + PARTIAL_DOWN);
-}
-
 QString Downloader::finalPath() const
 {
     return m_downloadDir.filePath(m_fileName);
@@ -132,6 +146,7 @@ void Downloader::startDownload(const QUrl &url)
 void Downloader::beginDownload(const QUrl &url)
 {
     dropReply();
+    _partial.discard();
     _failure.clear();
     _failed = false;
     _cancelled = false;
@@ -158,14 +173,12 @@ void Downloader::beginDownload(const QUrl &url)
         fail(tr("Cannot create the download folder %1.").arg(downloadDir()));
         return;
     }
-    QFile::remove(finalPath());
-    QFile::remove(partialPath());
-    QFile partial(partialPath());
-    if (!partial.open(QIODevice::WriteOnly)) {
-        fail(tr("Cannot write to %1: %2").arg(partialPath(), partial.errorString()));
+    // Files already in the folder stay as they are: the download gets a new file of its own.
+    QString error;
+    if (!_partial.create(m_downloadDir, m_fileName, &error)) {
+        fail(tr("Cannot write to %1").arg(error));
         return;
     }
-    partial.close();
 
     QNetworkRequest request(url);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
@@ -176,6 +189,12 @@ void Downloader::beginDownload(const QUrl &url)
     m_startTime = nowInSeconds();
 
     connect(m_reply, &QNetworkReply::metaDataChanged, this, &Downloader::metaDataChanged);
+    // Bytes are written as they arrive: progress reports are throttled and may not come for
+    // the last burst before a pause, which would otherwise wait in memory.
+    connect(m_reply, &QNetworkReply::readyRead, this, [this] {
+        if (m_reply)
+            saveFile(m_reply->bytesAvailable(), -1);
+    });
     connect(m_reply, &QNetworkReply::downloadProgress, this, &Downloader::updateProgress);
     connect(m_reply, &QNetworkReply::finished, this, &Downloader::finished);
 }
@@ -195,6 +214,7 @@ void Downloader::dropReply()
 void Downloader::fail(const QString &what)
 {
     qWarning().noquote() << "Updater: download failed:" << what;
+    _partial.discard();
     _failed = true;
     m_ui->progressBar->setRange(0, 100);
     m_ui->progressBar->setValue(0);
@@ -209,34 +229,12 @@ void Downloader::metaDataChanged()
     if (!m_reply || !m_reply->hasRawHeader("Content-Disposition"))
         return;
     const QString before = m_fileName;
-    setFileName(contentDispositionName(m_reply->rawHeader("Content-Disposition")));
-    if (m_fileName == before)
-        return;
-    // The bytes go to the new name from now on: nothing stale may be appended to.
-    QFile::remove(m_downloadDir.filePath(before + PARTIAL_DOWN));
-    QFile::remove(finalPath());
-    QFile::remove(partialPath());
-}
-
-QString Downloader::contentDispositionName(const QByteArray &header)
-{
-    static const QRegularExpression pattern(QStringLiteral("(.*)filename=\"(?<filename>.*)\""),
-                                            QRegularExpression::DotMatchesEverythingOption);
-    const QString decoded = QString::fromUtf8(QByteArray::fromPercentEncoding(header, '%'));
-    const QRegularExpressionMatch match = pattern.match(decoded);
-    return match.hasMatch() ? match.captured(QStringLiteral("filename")) : QString();
-}
-
-QString Downloader::safeFileName(const QString &name)
-{
-    QString last = name;
-    last.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    last = last.section(QLatin1Char('/'), -1);
-    last.removeIf([](QChar c) { return c.category() == QChar::Other_Control; });
-    last = last.trimmed();
-    if (last.isEmpty() || last == QLatin1String(".") || last == QLatin1String(".."))
-        return QStringLiteral("Update.bin");
-    return last;
+    setFileName(DownloadName::fromContentDisposition(m_reply->rawHeader("Content-Disposition")));
+    QString error;
+    if (m_fileName != before && !_partial.rename(m_fileName, &error)) {
+        _failure = tr("Cannot write to %1").arg(error);
+        m_reply->abort();
+    }
 }
 
 void Downloader::updateProgress(qint64 received, qint64 total)
@@ -330,15 +328,10 @@ void Downloader::saveFile(qint64 received, qint64 total)
     if (!_failure.isEmpty()
         || m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() >= 400)
         return;
-    QFile file(partialPath());
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) {
-        _failure = tr("Cannot write to %1: %2").arg(partialPath(), file.errorString());
-        m_reply->abort();
-        return;
-    }
     const QByteArray data = m_reply->readAll();
-    if (file.write(data) != data.size() || !file.flush()) {
-        _failure = tr("Cannot write to %1: %2").arg(partialPath(), file.errorString());
+    QString error;
+    if (!_partial.write(data, &error)) {
+        _failure = tr("Cannot write to %1").arg(error);
         m_reply->abort();
         return;
     }
@@ -350,8 +343,8 @@ void Downloader::finished()
     QNetworkReply *reply = m_reply;
     if (!reply)
         return;
-    // Bytes that arrived after the last progress report.
-    if (reply->error() == QNetworkReply::NoError && reply->bytesAvailable() > 0)
+    // The last bytes, or a redirect that Qt handed back instead of following.
+    if (reply->error() == QNetworkReply::NoError)
         saveFile(reply->bytesAvailable(), -1);
     if (reply != m_reply)
         return; // restarted at a redirect target
@@ -359,15 +352,23 @@ void Downloader::finished()
     QString failure = _failure;
     if (failure.isEmpty() && reply->error() != QNetworkReply::NoError) {
         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        failure = status >= 400 ? tr("The server refused the download (HTTP %1).").arg(status)
-                                : tr("The download failed: %1").arg(reply->errorString());
+        if (status >= 400)
+            failure = tr("The server refused the download (HTTP %1).").arg(status);
+        // Nobody here cancelled it (that ends above, or drops the reply): Qt's transfer
+        // timeout did, and it calls that "Operation canceled".
+        else if (reply->error() == QNetworkReply::OperationCanceledError
+                 || reply->error() == QNetworkReply::TimeoutError)
+            failure = tr("The download timed out: the server sent nothing for %1 seconds.")
+                          .arg(m_manager->transferTimeout() / 1000.0);
+        else
+            failure = tr("The download failed: %1").arg(reply->errorString());
     }
     if (failure.isEmpty() && !_expectedSha256.isEmpty() && _hash.result() != _expectedSha256)
         failure = tr("The downloaded file is damaged: its checksum does not match.");
 
     reply->close();
     if (_cancelled || !failure.isEmpty()) {
-        QFile::remove(partialPath());
+        _partial.discard();
         if (_cancelled)
             qInfo() << "Updater: download cancelled";
         else
@@ -375,12 +376,15 @@ void Downloader::finished()
         return;
     }
 
-    QFile::remove(finalPath());
-    if (!QFile::rename(partialPath(), finalPath())) {
-        QFile::remove(partialPath());
-        fail(tr("Cannot rename %1 to %2.").arg(partialPath(), finalPath()));
+    // A file of that name that was there before stays: this one gets a numbered name.
+    QString error;
+    const QString saved = _partial.complete(m_fileName, &error);
+    if (saved.isEmpty()) {
+        _partial.discard();
+        fail(tr("Cannot save the download as %1").arg(error));
         return;
     }
+    m_fileName = QFileInfo(saved).fileName();
     qInfo().noquote() << "Updater: downloaded" << finalPath();
     emit downloadFinished(m_url, finalPath());
     installUpdate();

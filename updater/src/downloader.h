@@ -1,5 +1,7 @@
 #pragma once
 
+#include "partialfile.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QString>
@@ -27,6 +29,11 @@ public:
     void setExpectedSha256(const QString &hex);
     QString fileName() const { return m_fileName; }
     bool downloading() const;
+    // How long a download may receive nothing before it fails as timed out.
+    void setTransferTimeout(int milliseconds);
+    // Ends a running download without a question and removes its partial file: the program
+    // is ending (a termination signal, the session going away).
+    void abandon();
 
     static float round(float input);
 
@@ -34,11 +41,6 @@ public:
     static QString sizeText(qint64 bytes, bool fractional);
     // Empty when no estimate can be made yet (no second has passed, or no byte per second).
     static QString timeRemainingText(qint64 received, qint64 total, quint32 elapsedSeconds);
-    // The name a content-disposition header asks for; empty when it names none.
-    static QString contentDispositionName(const QByteArray &header);
-    // A name that cannot leave the download folder: last path component, no control
-    // characters; "Update.bin" when nothing usable is left.
-    static QString safeFileName(const QString &name);
 
 signals:
     void downloadFinished(const QString &url, const QString &filepath);
@@ -65,7 +67,6 @@ protected:
 
 private:
     void beginDownload(const QUrl &url);
-    QString partialPath() const;
     QString finalPath() const;
     void dropReply();
     void fail(const QString &what);
@@ -85,6 +86,7 @@ private:
     // Why the running download cannot succeed any more (a refused reply, a failed write);
     // empty while all is well.
     QString _failure;
+    PartialFile _partial;
     QByteArray _expectedSha256;
     QCryptographicHash _hash{QCryptographicHash::Sha256};
     int _redirects = 0;

@@ -1,12 +1,11 @@
 #include "updater.h"
 
+#include "appcast.h"
 #include "downloader.h"
 #include "updateractions.h"
 
 #include <QApplication>
 #include <QIcon>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QMessageBox>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -40,6 +39,12 @@ Updater::~Updater()
     delete _latestBox;
     delete m_downloader;
     delete m_manager;
+}
+
+void Updater::setTransferTimeout(int milliseconds)
+{
+    m_manager->setTransferTimeout(milliseconds);
+    m_downloader->setTransferTimeout(milliseconds);
 }
 
 bool Updater::useCustomInstallProcedures() const
@@ -159,6 +164,13 @@ void Updater::onReply(QNetworkReply *reply)
         checkFailed(QStringLiteral("the appcast is larger than 1 MiB"));
         return;
     }
+    if (reply->error() == QNetworkReply::OperationCanceledError
+        || reply->error() == QNetworkReply::TimeoutError) {
+        // Only the transfer timeout cancels a check; Qt calls that "Operation canceled".
+        checkFailed(QStringLiteral("timed out: the server sent nothing for %1 seconds")
+                        .arg(m_manager->transferTimeout() / 1000.0));
+        return;
+    }
     if (reply->error() != QNetworkReply::NoError) {
         checkFailed(reply->errorString());
         return;
@@ -183,29 +195,18 @@ void Updater::checkFailed(const QString &why)
 
 void Updater::readAppcast(const QByteArray &data)
 {
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(data, &error);
-    if (document.isNull()) {
-        checkFailed(QStringLiteral("the appcast is not JSON: ") + error.errorString());
+    Appcast appcast;
+    QString why;
+    if (!appcast.read(data, m_platform, &why)) {
+        checkFailed(why);
         return;
     }
-    // A document without this platform's entry is some other document, not an appcast that
-    // says "no update". Inside the entry, missing or mistyped values read as empty.
-    const QJsonValue entryValue =
-        document.object().value(QStringLiteral("updates")).toObject().value(m_platform);
-    if (!entryValue.isObject()) {
-        checkFailed(
-            QStringLiteral("the appcast has no \"updates\" entry for \"%1\"").arg(m_platform));
-        return;
-    }
-    const QJsonObject entry = entryValue.toObject();
-    m_openUrl = entry.value(QStringLiteral("open-url")).toString();
-    m_changelog = entry.value(QStringLiteral("changelog")).toString();
-    m_downloadUrl = entry.value(QStringLiteral("download-url")).toString();
-    m_latestVersion = entry.value(QStringLiteral("latest-version")).toString();
-    _sha256 = entry.value(QStringLiteral("sha256")).toString();
-    if (entry.contains(QStringLiteral("mandatory-update")))
-        m_mandatoryUpdate = entry.value(QStringLiteral("mandatory-update")).toBool();
+    m_openUrl = appcast.openUrl;
+    m_changelog = appcast.changelog;
+    m_downloadUrl = appcast.downloadUrl;
+    m_latestVersion = appcast.latestVersion;
+    _sha256 = appcast.sha256;
+    m_mandatoryUpdate = appcast.mandatory.value_or(m_mandatoryUpdate);
 
     setUpdateAvailable(compare(latestVersion(), moduleVersion()));
     emit checkingFinished(m_url);

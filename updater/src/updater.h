@@ -40,6 +40,8 @@ public:
     bool boxesTakeFocus() const { return m_boxesTakeFocus; }
     bool useCustomInstallProcedures() const;
     Downloader *downloader() const { return m_downloader; }
+    // How long the check or the download may receive nothing before it fails as timed out.
+    void setTransferTimeout(int milliseconds);
 
     // True when version x is newer than version y (dot-separated numbers).
     static bool compare(const QString &x, const QString &y);
