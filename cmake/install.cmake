@@ -10,6 +10,10 @@ endif()
 install(FILES data/${ZORB_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES data/${ZORB_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(DIRECTORY data/icons/hicolor DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
+# The GNOME Shell extension that tells Zorbulon the pointer and the chords in a Wayland session
+# (enabled by the user: gnome-extensions enable zorbulon@quenwick.org).
+install(DIRECTORY data/gnome-shell/zorbulon@quenwick.org
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/gnome-shell/extensions)
 # Debian looks for the licences under the package's name.
 set(ZORB_DOCDIR ${CMAKE_INSTALL_DATADIR}/doc/zorbulon)
 install(FILES data/copyright LICENSE DESTINATION ${ZORB_DOCDIR})
