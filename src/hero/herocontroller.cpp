@@ -203,6 +203,18 @@ bool HeroController::repeatsKey(int key, bool) const
     return _chords.repeats(key);
 }
 
+// While the user records a new chord, the compositor's shortcut for the old one is no press to
+// act on: the keys pressed in the chord window arrive through keyEvent().
+void HeroController::shortcut(Shortcut which)
+{
+    using A = KeyChords::Action;
+    // In the order of KeySink::Shortcut.
+    static const A actions[] = {A::PointerOnOff, A::StopGame, A::ArrowLeft,
+                                A::ArrowRight,   A::ArrowUp,  A::ArrowDown};
+    if (!_chords.capturing())
+        deliver(actions[int(which)]);
+}
+
 void HeroController::deliver(KeyChords::Action action)
 {
     switch (action) {

@@ -201,6 +201,7 @@ private:
     void initialize(Sampling sampling);
     void keyEvent(int key, bool rightHand, bool pressed) override;
     bool repeatsKey(int key, bool rightHand) const override;
+    void shortcut(Shortcut which) override;
     void deliver(KeyChords::Action action);
     bool stillSample(QPointF pos, bool left, bool right);
     void sampleFast();

@@ -14,4 +14,9 @@ public:
     // Whether a held `key` is to repeat its presses; the input layer follows the desktop's
     // auto-repeat for these keys only.
     virtual bool repeatsKey(int key, bool rightHand) const = 0;
+
+    // What a desktop whose compositor recognises the chords and the arrow keys itself (as its
+    // own global shortcuts) delivers instead of their keys, which then never reach keyEvent().
+    enum class Shortcut { PointerOnOff, StopGame, Left, Right, Up, Down };
+    virtual void shortcut(Shortcut which) = 0;
 };

@@ -303,6 +303,36 @@ private slots:
         QCOMPARE(recorder.entries, expected);
     }
 
+    // A compositor's shortcuts reach the same signals as the keys do; while the user records a
+    // new chord they raise nothing.
+    void compositorShortcuts_data()
+    {
+        QTest::addColumn<int>("shortcut");
+        QTest::addColumn<bool>("capturing");
+        QTest::addColumn<QStringList>("expected");
+        using S = KeySink::Shortcut;
+        QTest::newRow("pointerOnOff")
+            << int(S::PointerOnOff) << false << QStringList{"pointerOnOff"};
+        QTest::newRow("stopGame") << int(S::StopGame) << false << QStringList{"stopGame"};
+        QTest::newRow("left") << int(S::Left) << false << QStringList{"keyInputDetected(1)"};
+        QTest::newRow("right") << int(S::Right) << false << QStringList{"keyInputDetected(2)"};
+        QTest::newRow("down") << int(S::Down) << false << QStringList{"keyInputDetected(3)"};
+        QTest::newRow("up") << int(S::Up) << false << QStringList{"keyInputDetected(4)"};
+        QTest::newRow("pointerOnOff while capturing")
+            << int(S::PointerOnOff) << true << QStringList{};
+    }
+    void compositorShortcuts()
+    {
+        QFETCH(int, shortcut);
+        QFETCH(bool, capturing);
+        QFETCH(QStringList, expected);
+
+        controller->setCapturingChord(capturing);
+        SignalRecorder recorder(controller.get());
+        static_cast<KeySink *>(controller.get())->shortcut(KeySink::Shortcut(shortcut));
+        QCOMPARE(recorder.entries, expected);
+    }
+
     void traceIsOffByDefaultAndCarriesBothPositions()
     {
         static QStringList messages;
