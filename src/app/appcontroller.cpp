@@ -7,11 +7,16 @@
 #include "contentserver.h"
 #include "games/gamecontroller.h"
 #include "hero/herocontroller.h"
+#include "hero/keychords.h"
 #include "hero/spriteitem.h"
+#include "platform/compositorbridge.h"
+#include "platform/gnomeshellconnector.h"
 #include "platform/x11desktop.h"
 #include "platform/x11spritesurface.h"
 #include "updateregistry.h"
 
+#include <QCursor>
+#include <QDBusConnection>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
@@ -67,7 +72,51 @@ AppController::AppController(QObject *parent) : QObject(parent)
             &AppController::updateSteppedAside);
     updateSteppedAside();
 
+    if (qgetenv("XDG_SESSION_TYPE") == "wayland"
+        && qgetenv("XDG_CURRENT_DESKTOP").split(':').contains("GNOME"))
+        connectGnomeShell();
+
     startUpdateCheck();
+}
+
+// In GNOME's Wayland session the pointer over native windows and the chords come from Zorbulon's
+// shell extension through the compositor bridge, while the extension reports; the X11 source
+// serves until then, and whenever it stops.
+void AppController::connectGnomeShell()
+{
+    const QDBusConnection bus = QDBusConnection::sessionBus();
+    _bridge = new CompositorBridge(bus, this);
+    if (QScreen *screen = QGuiApplication::primaryScreen())
+        _bridge->setDesktopBounds(screen->virtualGeometry());
+    _bridge->setInitialPosition(QCursor::pos());
+    _bridge->setKeySink(_heroController);
+    _bridge->setButtonFallback(_heroController->desktopCursorSource());
+    if (!_bridge->publish()) {
+        qWarning().noquote() << "Compositor bridge:" << _bridge->errorString();
+        return;
+    }
+    _gnomeShell = new GnomeShellConnector(bus, this);
+    connect(_gnomeShell, &GnomeShellConnector::shellFound, _bridge,
+            &CompositorBridge::setCompositor);
+    connect(_gnomeShell, &GnomeShellConnector::reportingChanged, this, [this] {
+        _heroController->setCursorSource(
+            _gnomeShell->reporting() ? _bridge : _heroController->desktopCursorSource());
+    });
+    connect(_gnomeShell, &GnomeShellConnector::problem, this, [this](const QString &text) {
+        m_sessionNotice = text;
+        emit sessionNoticeChanged();
+    });
+    const auto chords = [this] {
+        _gnomeShell->setChords(KeyChords::parse(_heroController->pointerOnOffChord()),
+                               KeyChords::parse(_heroController->stopGameChord()));
+    };
+    connect(_heroController, &HeroController::chordsChanged, _gnomeShell, chords);
+    connect(_gameController, &GameController::arrowKeysWantedChanged, _gnomeShell,
+            [this] { _gnomeShell->setArrows(_gameController->arrowKeysWanted()); });
+    // The controllers live until the process ends: the extension is stopped on the way out.
+    connect(qApp, &QCoreApplication::aboutToQuit, _gnomeShell, &GnomeShellConnector::stop);
+    _gnomeShell->start(KeyChords::parse(_heroController->pointerOnOffChord()),
+                       KeyChords::parse(_heroController->stopGameChord()));
 }
 
 // One check per start, answered later through the event loop; its boxes are modal.

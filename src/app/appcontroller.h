@@ -12,6 +12,8 @@ class JODApi;
 class QSettings;
 class UpdateRegistry;
 class X11Desktop;
+class CompositorBridge;
+class GnomeShellConnector;
 
 class AppController : public QObject
 {
@@ -43,6 +45,9 @@ class AppController : public QObject
     // True while a full-screen window (when hideOverFullScreen) or the screen saver or lock
     // covers the desktop.
     Q_PROPERTY(bool steppedAside READ steppedAside NOTIFY steppedAsideChanged)
+    // What the user has to know about the desktop session and do for Zorbulon (the GNOME Shell
+    // extension to enable, for example): the scene shows each new text in a dialog.
+    Q_PROPERTY(QString sessionNotice READ sessionNotice NOTIFY sessionNoticeChanged)
 
 public:
     explicit AppController(QObject *parent = nullptr);
@@ -65,6 +70,7 @@ public:
     bool startWithDesktop() const;
     bool hideOverFullScreen() const { return m_hideOverFullScreen; }
     bool steppedAside() const { return m_steppedAside; }
+    QString sessionNotice() const { return m_sessionNotice; }
     void setStartWithDesktop(bool value);
     void setHideOverFullScreen(bool value);
     // The update appcast's address: the content server's base address + "/api/updates.json".
@@ -97,6 +103,7 @@ signals:
     // Another start of Zorbulon asked this one to show its settings window.
     void showSettingsRequested();
     void contentErrorChanged();
+    void sessionNoticeChanged();
 
 private slots:
     void newQOD(QString a, QString q);
@@ -105,6 +112,7 @@ private slots:
 private:
     void updateSteppedAside();
     void startUpdateCheck();
+    void connectGnomeShell();
 
     UpdateRegistry *m_updater = nullptr;
     QString _updateAppcastUrl;
@@ -129,4 +137,7 @@ private:
     void setContentError(const QString &value);
     bool m_hideOverFullScreen = true;
     bool m_steppedAside = false;
+    QString m_sessionNotice;
+    CompositorBridge *_bridge = nullptr;
+    GnomeShellConnector *_gnomeShell = nullptr;
 };

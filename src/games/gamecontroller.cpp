@@ -129,6 +129,14 @@ void GameController::setGameLength(int value)
     assign(m_gameLength, value, &GameController::gameLengthChanged, KeyLength);
 }
 
+void GameController::setArrowKeysWanted(bool value)
+{
+    if (m_arrowKeysWanted == value)
+        return;
+    m_arrowKeysWanted = value;
+    emit arrowKeysWantedChanged();
+}
+
 void GameController::setMeteorGameProb(int value)
 {
     assign(m_meteorGameProb, value, &GameController::meteorGameProbChanged, KeyMeteor);

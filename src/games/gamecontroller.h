@@ -23,6 +23,10 @@ class GameController : public QObject
     Q_PROPERTY(int gameInterval READ gameInterval WRITE setGameInterval NOTIFY gameIntervalChanged)
     Q_PROPERTY(int gameScore READ gameScore WRITE setGameScore NOTIFY gameScoreChanged)
     Q_PROPERTY(int gameLength READ gameLength WRITE setGameLength NOTIFY gameLengthChanged)
+    // True while a game steered by the arrow keys runs (set by that game): where the desktop
+    // lends Zorbulon the arrow keys as shortcuts, it does so only then. Not stored.
+    Q_PROPERTY(bool arrowKeysWanted READ arrowKeysWanted WRITE setArrowKeysWanted NOTIFY
+                   arrowKeysWantedChanged)
 
 public:
     // Stored interval and length below this are raised to it at load: a repeating timer of
@@ -49,6 +53,7 @@ public:
     int gameInterval() const { return m_gameInterval; }
     int gameScore() const { return m_gameScore; }
     int gameLength() const { return m_gameLength; }
+    bool arrowKeysWanted() const { return m_arrowKeysWanted; }
 
     void setMeteorGameProb(int value);
     void setCryptoGameProb(int value);
@@ -57,6 +62,7 @@ public:
     void setGameInterval(int value);
     void setGameScore(int value);
     void setGameLength(int value);
+    void setArrowKeysWanted(bool value);
 
 signals:
     void snakeGameOver();
@@ -65,6 +71,7 @@ signals:
     void gameIntervalChanged();
     void gameScoreChanged();
     void gameLengthChanged();
+    void arrowKeysWantedChanged();
     void meteorGameProbChanged();
     void cryptoGameProbChanged();
     void snakeGameProbChanged();
@@ -81,6 +88,7 @@ private:
     int m_gameInterval = 300000;
     int m_gameScore = 0;
     int m_gameLength = 60000;
+    bool m_arrowKeysWanted = false;
     int m_meteorGameProb = 1;
     int m_cryptoGameProb = 1;
     QList<QPointF> snakePositions;

@@ -129,6 +129,11 @@ void HeroController::initialize(Sampling sampling)
     sampleFast();
 }
 
+CursorSource *HeroController::desktopCursorSource() const
+{
+    return _desktopInput;
+}
+
 void HeroController::setCursorSource(CursorSource *source)
 {
     if (_cursorSource) {

@@ -83,6 +83,8 @@ public:
     // The source is not owned and must outlive its use here; null means "no cursor, buttons up".
     // It replaces the desktop source of a live controller (whose keys still arrive).
     void setCursorSource(CursorSource *source);
+    // The desktop's own source of a live controller (X11); null otherwise.
+    CursorSource *desktopCursorSource() const;
 
     // False rests the sampling entirely (no timer, no wake-up: the program does nothing for the
     // cursor), for example while a full-screen window is active; true resumes at the 20 ms

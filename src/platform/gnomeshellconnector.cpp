@@ -51,22 +51,22 @@ QString stateProblem(const QVariantMap &info)
     if (info.isEmpty())
         return QStringLiteral("Zorbulon's GNOME Shell extension is not loaded: GNOME Shell finds "
                               "new extensions only when you log in (on Wayland it cannot be "
-                              "restarted). Log out and back in, then enable it.\n%1\n%2")
+                              "restarted). Log out and back in, then enable it.\n\n%1\n\n%2")
             .arg(enableHint(), withoutIt());
     const QString error = info.value(QStringLiteral("error")).toString();
     switch (info.value(QStringLiteral("state")).toInt()) {
     case Disabled:
     case Initialized:
-        return QStringLiteral("Zorbulon's GNOME Shell extension is installed but not enabled.\n"
-                              "%1\n%2")
+        return QStringLiteral("Zorbulon's GNOME Shell extension is installed but not enabled.\n\n"
+                              "%1\n\n%2")
             .arg(enableHint(), withoutIt());
     case Error:
         return QStringLiteral("Zorbulon's GNOME Shell extension failed to start in GNOME Shell: "
-                              "%1\n%2")
+                              "%1\n\n%2")
             .arg(error.isEmpty() ? QStringLiteral("no reason given") : error, withoutIt());
     case OutOfDate:
         return QStringLiteral("Zorbulon's GNOME Shell extension does not support this version "
-                              "of GNOME Shell (it supports GNOME 43 and 44).\n%1")
+                              "of GNOME Shell (it supports GNOME 43 and 44).\n\n%1")
             .arg(withoutIt());
     default:
         return QString();
