@@ -213,8 +213,11 @@ class GnomeSession(XSession):
         env = dict(self.env)
         env.update({"QT_QPA_PLATFORM": "wayland"})
         env.pop("DISPLAY", None)
-        self.start([NATIVEWINDOW] + list(args), name="native", env=env)
-        native = NativeWindow(os.path.join(self.tmp, "native.out"))
+        out = os.path.join(self.tmp, "native.out")
+        if os.path.exists(out):
+            os.remove(out)  # a window of an earlier start
+        self.native_proc = self.start([NATIVEWINDOW] + list(args), name="native", env=env)
+        native = NativeWindow(out)
         self.wait_until(lambda: "ready" in native.lines(), 20, "the native window shown")
         self.leave_overview()
         # A Wayland client does not learn where its window stands: a motion tells. (The window

@@ -69,19 +69,16 @@ class ZorbulonOnGnomeWayland(unittest.TestCase):
         with GnomeSession() as gs:
             app, native = self.start(gs)
 
-            # Two far places over the native window: the hero follows, and the native window
-            # saw the pointer arrive there (it is over the native window, not an X one).
+            # Two far places over the native window: the hero follows, and a click at the
+            # pointer, right on the hero, reaches the native window beneath (which also shows
+            # that the pointer is over the native window, not an X one).
             for x, y in ((1040, 680), (150, 700)):
                 gs.move_in_steps((x, y))
-                gs.wait_until(lambda: native.saw("motion", x, y), 5,
-                              "the native window sees the pointer at (%d, %d)" % (x, y))
                 self.wait_hero_at(gs, x - OFFSET, y - OFFSET, "hero at (%d, %d)" % (x, y))
-
-            # A click at the pointer, right on the hero, reaches the native window beneath.
-            gs.click(1)
-            gs.wait_until(lambda: native.saw("release", 150, 700, 1), 5,
-                          "the click under the hero reaches the native window")
-            self.assertTrue(native.saw("press", 150, 700, 1), native.lines())
+                gs.click(1)
+                gs.wait_until(lambda: native.saw("release", x, y, 1), 5,
+                              "the click at (%d, %d) reaches the native window" % (x, y))
+                self.assertTrue(native.saw("press", x, y, 1), native.lines())
 
             # The native window has the keyboard; the hide chord hides the hero all the same,
             # and the chord's key does not reach the window. Again: the hero is back.
@@ -120,6 +117,27 @@ class ZorbulonOnGnomeWayland(unittest.TestCase):
             gs.key("Down")
             gs.wait_until(lambda: "Down" in native.keys(), 5, "arrows back to the window")
             self.assertTrue(app.running(), app.output())
+
+    def test_chords_go_back_to_the_desktop_when_zorbulon_ends_or_dies(self):
+        # While Zorbulon runs, the shell takes its chord; once it has ended (and stopped the
+        # extension), or died without a word (the extension sees its bus name go), the chord
+        # reaches the focused window again.
+        with GnomeSession() as gs:
+            for end in ("quit", "kill"):
+                app, native = self.start(gs)
+                gs.key("shift+ctrl+alt+x")
+                time.sleep(1)
+                self.assertNotIn("X", native.keys(), end)
+                if end == "quit":
+                    app.stop()
+                    self.assertIn("Ending on signal", app.log())
+                else:
+                    app.proc.kill()
+                    app.wait()
+                gs.key("shift+ctrl+alt+x")
+                gs.wait_until(lambda: "X" in native.keys(), 5,
+                              "the chord reaches the window after Zorbulon's " + end)
+                gs.stop(gs.native_proc)
 
     def test_says_how_to_enable_the_extension(self):
         with GnomeSession(extension_enabled=False) as gs:
