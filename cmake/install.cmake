@@ -10,6 +10,9 @@ endif()
 install(FILES data/${ZORB_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES data/${ZORB_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(DIRECTORY data/icons/hicolor DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
+# The KWin script in KWin's package layout. The program carries the same files compiled in and
+# loads a copy with the user's chords filled in; it is not enabled in KWin's own list.
+install(DIRECTORY data/kwin/zorbulon DESTINATION ${CMAKE_INSTALL_DATADIR}/zorbulon/kwin)
 # The GNOME Shell extension that tells Zorbulon the pointer and the chords in a Wayland session
 # (enabled by the user: gnome-extensions enable zorbulon@quenwick.org).
 install(DIRECTORY data/gnome-shell/zorbulon@quenwick.org
@@ -25,7 +28,7 @@ install(FILES res/fonts/OFL.txt DESTINATION ${ZORB_DOCDIR} RENAME OFL-Kalam.txt)
 set(ZORB_RUNTIME_DEPENDS qt6-qpa-plugins)
 set(ZORB_QT_QML_DIR ${QT6_INSTALL_PREFIX}/${QT6_INSTALL_QML})
 foreach(doc ${QML_FILES})
-  file(STRINGS ${CMAKE_SOURCE_DIR}/${doc} imports REGEX "^import +[A-Za-z]")
+  file(STRINGS ${doc} imports REGEX "^import +[A-Za-z]")
   foreach(line ${imports})
     string(REGEX REPLACE "^import +([A-Za-z][A-Za-z0-9.]*).*" "\\1" module "${line}")
     string(REPLACE "." "/" module_path "${module}")

@@ -7,16 +7,14 @@
 #include "contentserver.h"
 #include "games/gamecontroller.h"
 #include "hero/herocontroller.h"
-#include "hero/keychords.h"
 #include "hero/spriteitem.h"
-#include "platform/compositorbridge.h"
-#include "platform/gnomeshellconnector.h"
+#include "platform/compositorinput.h"
 #include "platform/x11desktop.h"
 #include "platform/x11spritesurface.h"
 #include "updateregistry.h"
 
 #include <QCursor>
-#include <QDBusConnection>
+#include <QDebug>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
@@ -33,6 +31,7 @@ AppController::AppController(QObject *parent) : QObject(parent)
     // The stop-game chord stops a running game.
     connect(_heroController, &HeroController::stopGame, _gameController,
             &GameController::stopGameActivated);
+    startCompositorInput();
     startContentServer();
     _qodApi = new QODApi(m_contentBaseUrl, this);
     _jodApi = new JODApi(m_contentBaseUrl, this);
@@ -72,51 +71,42 @@ AppController::AppController(QObject *parent) : QObject(parent)
             &AppController::updateSteppedAside);
     updateSteppedAside();
 
-    if (qgetenv("XDG_SESSION_TYPE") == "wayland"
-        && qgetenv("XDG_CURRENT_DESKTOP").split(':').contains("GNOME"))
-        connectGnomeShell();
-
     startUpdateCheck();
 }
 
-// In GNOME's Wayland session the pointer over native windows and the chords come from Zorbulon's
-// shell extension through the compositor bridge, while the extension reports; the X11 source
-// serves until then, and whenever it stops.
-void AppController::connectGnomeShell()
+// In a Wayland session the pointer and the chords come from the compositor where it tells them:
+// XWayland sees the pointer only over X11 windows.
+void AppController::startCompositorInput()
 {
-    const QDBusConnection bus = QDBusConnection::sessionBus();
-    _bridge = new CompositorBridge(bus, this);
-    if (QScreen *screen = QGuiApplication::primaryScreen())
-        _bridge->setDesktopBounds(screen->virtualGeometry());
-    _bridge->setInitialPosition(QCursor::pos());
-    _bridge->setKeySink(_heroController);
-    _bridge->setButtonFallback(_heroController->desktopCursorSource());
-    if (!_bridge->publish()) {
-        qWarning().noquote() << "Compositor bridge:" << _bridge->errorString();
+    if (!CompositorInput::waylandSession())
         return;
-    }
-    _gnomeShell = new GnomeShellConnector(bus, this);
-    connect(_gnomeShell, &GnomeShellConnector::shellFound, _bridge,
-            &CompositorBridge::setCompositor);
-    connect(_gnomeShell, &GnomeShellConnector::reportingChanged, this, [this] {
-        _heroController->setCursorSource(
-            _gnomeShell->reporting() ? _bridge : _heroController->desktopCursorSource());
-    });
-    connect(_gnomeShell, &GnomeShellConnector::problem, this, [this](const QString &text) {
+    _compositorInput = new CompositorInput(this);
+    QRect desktop;
+    for (QScreen *screen : QGuiApplication::screens())
+        desktop |= screen->geometry();
+    _compositorInput->start(_heroController, _heroController->desktopCursorSource(), desktop,
+                            QCursor::pos());
+    // The compositor's source while it reports the pointer, the X11 one until then.
+    const auto source = [this] {
+        CursorSource *source = _compositorInput->cursorSource();
+        _heroController->setCursorSource(source ? source : _heroController->desktopCursorSource());
+    };
+    source();
+    connect(_compositorInput, &CompositorInput::cursorSourceChanged, this, source);
+    // Said once per text, in a dialog and the log: what this desktop lacks and how to give it.
+    connect(_compositorInput, &CompositorInput::notice, this, [this](const QString &text) {
         m_sessionNotice = text;
         emit sessionNoticeChanged();
     });
-    const auto chords = [this] {
-        _gnomeShell->setChords(KeyChords::parse(_heroController->pointerOnOffChord()),
-                               KeyChords::parse(_heroController->stopGameChord()));
+    auto chords = [this] {
+        _compositorInput->setChords(_heroController->pointerOnOffChord(),
+                                    _heroController->stopGameChord());
     };
-    connect(_heroController, &HeroController::chordsChanged, _gnomeShell, chords);
-    connect(_gameController, &GameController::arrowKeysWantedChanged, _gnomeShell,
-            [this] { _gnomeShell->setArrows(_gameController->arrowKeysWanted()); });
-    // The controllers live until the process ends: the extension is stopped on the way out.
-    connect(qApp, &QCoreApplication::aboutToQuit, _gnomeShell, &GnomeShellConnector::stop);
-    _gnomeShell->start(KeyChords::parse(_heroController->pointerOnOffChord()),
-                       KeyChords::parse(_heroController->stopGameChord()));
+    chords();
+    connect(_heroController, &HeroController::chordsChanged, this, chords);
+    connect(_gameController, &GameController::snakeRunningChanged, _compositorInput,
+            &CompositorInput::setArrowKeys);
+    qInfo().noquote() << "Desktop:" << _compositorInput->summary();
 }
 
 // One check per start, answered later through the event loop; its boxes are modal.

@@ -12,8 +12,7 @@ class JODApi;
 class QSettings;
 class UpdateRegistry;
 class X11Desktop;
-class CompositorBridge;
-class GnomeShellConnector;
+class CompositorInput;
 
 class AppController : public QObject
 {
@@ -111,8 +110,8 @@ private slots:
 
 private:
     void updateSteppedAside();
+    void startCompositorInput();
     void startUpdateCheck();
-    void connectGnomeShell();
 
     UpdateRegistry *m_updater = nullptr;
     QString _updateAppcastUrl;
@@ -127,6 +126,7 @@ private:
     QString m_jodText;
     QString m_appVer;
     X11Desktop *_desktop = nullptr;
+    CompositorInput *_compositorInput = nullptr;
     ContentServer *_contentServer = nullptr;
     QODApi *_qodApi = nullptr;
     JODApi *_jodApi = nullptr;
@@ -138,6 +138,4 @@ private:
     bool m_hideOverFullScreen = true;
     bool m_steppedAside = false;
     QString m_sessionNotice;
-    CompositorBridge *_bridge = nullptr;
-    GnomeShellConnector *_gnomeShell = nullptr;
 };

@@ -5,6 +5,7 @@
 #include "common/logmodule.h"
 #include "common/quitsignals.h"
 #include "hero/spriteitem.h"
+#include "platform/compositorinput.h"
 #include "platform/x11display.h"
 
 #include <QApplication>
@@ -31,9 +32,24 @@ int run(int argc, char **argv, const QUrl &mainScene, QSGRendererInterface::Grap
 
     LogModule::initialize(LogModule::defaultModuleName());
 
-    // The overlay, the cursor and the keys all need an X server; under Wayland, XWayland serves.
-    if (qEnvironmentVariableIsSet("DISPLAY") && !qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+    // The overlay, the hero's window and its input shape, and the dialogs all need an X server
+    // (override-redirect and shaped 32-bit windows, kept above native ones); in a Wayland
+    // session XWayland serves, on purpose.
+    const bool platformChosen = qEnvironmentVariableIsSet("QT_QPA_PLATFORM");
+    if (CompositorInput::waylandSession() && !platformChosen) {
+        if (!qEnvironmentVariableIsSet("DISPLAY")) {
+            std::fprintf(stderr, "Zorbulon draws through XWayland, which this Wayland session "
+                                 "does not offer (DISPLAY is not set). Start the session with "
+                                 "XWayland, or install it (Debian: xwayland).\n");
+            return 1;
+        }
+        qInfo("Wayland session: drawing through XWayland (Qt platform xcb on DISPLAY %s); the "
+              "pointer and the chords come from the compositor where it tells them",
+              qgetenv("DISPLAY").constData());
         qputenv("QT_QPA_PLATFORM", "xcb");
+    } else if (qEnvironmentVariableIsSet("DISPLAY") && !platformChosen) {
+        qputenv("QT_QPA_PLATFORM", "xcb");
+    }
     if (!qEnvironmentVariableIsSet("DISPLAY") && !qEnvironmentVariableIsSet("WAYLAND_DISPLAY")
         && !qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) {
         std::fprintf(stderr, "Zorbulon needs a graphical desktop: neither DISPLAY nor "

@@ -79,14 +79,19 @@ void GameController::gameItemOverlap()
 
 void GameController::endSnakeGame()
 {
+    const bool wasRunning = snakeRunning();
     snakePositions.clear();
     snakePositions.squeeze();
     emit snakeGameOver();
+    if (wasRunning)
+        emit snakeRunningChanged(false);
 }
 
 void GameController::addSnakePosition(QPointF pos)
 {
     snakePositions.append(pos);
+    if (snakePositions.size() == 1)
+        emit snakeRunningChanged(true);
 }
 
 bool GameController::checkSnakeBite(QPointF currentPos) const
@@ -127,14 +132,6 @@ void GameController::setGameScore(int value)
 void GameController::setGameLength(int value)
 {
     assign(m_gameLength, value, &GameController::gameLengthChanged, KeyLength);
-}
-
-void GameController::setArrowKeysWanted(bool value)
-{
-    if (m_arrowKeysWanted == value)
-        return;
-    m_arrowKeysWanted = value;
-    emit arrowKeysWantedChanged();
 }
 
 void GameController::setMeteorGameProb(int value)

@@ -23,10 +23,6 @@ class GameController : public QObject
     Q_PROPERTY(int gameInterval READ gameInterval WRITE setGameInterval NOTIFY gameIntervalChanged)
     Q_PROPERTY(int gameScore READ gameScore WRITE setGameScore NOTIFY gameScoreChanged)
     Q_PROPERTY(int gameLength READ gameLength WRITE setGameLength NOTIFY gameLengthChanged)
-    // True while a game steered by the arrow keys runs (set by that game): where the desktop
-    // lends Zorbulon the arrow keys as shortcuts, it does so only then. Not stored.
-    Q_PROPERTY(bool arrowKeysWanted READ arrowKeysWanted WRITE setArrowKeysWanted NOTIFY
-                   arrowKeysWantedChanged)
 
 public:
     // Stored interval and length below this are raised to it at load: a repeating timer of
@@ -38,6 +34,8 @@ public:
     Q_INVOKABLE bool heroOverlap(QPointF pos, float heroSize, QRect A) const;
     Q_INVOKABLE void gameItemOverlap();
     Q_INVOKABLE void endSnakeGame();
+    // From the snake's first segment until endSnakeGame(): the arrow keys steer it.
+    bool snakeRunning() const { return !snakePositions.isEmpty(); }
     Q_INVOKABLE void addSnakePosition(QPointF pos);
     Q_INVOKABLE bool checkSnakeBite(QPointF currentPos) const;
 
@@ -53,7 +51,6 @@ public:
     int gameInterval() const { return m_gameInterval; }
     int gameScore() const { return m_gameScore; }
     int gameLength() const { return m_gameLength; }
-    bool arrowKeysWanted() const { return m_arrowKeysWanted; }
 
     void setMeteorGameProb(int value);
     void setCryptoGameProb(int value);
@@ -62,16 +59,15 @@ public:
     void setGameInterval(int value);
     void setGameScore(int value);
     void setGameLength(int value);
-    void setArrowKeysWanted(bool value);
 
 signals:
     void snakeGameOver();
+    void snakeRunningChanged(bool running);
     void stopGame();
     void playGamesChanged();
     void gameIntervalChanged();
     void gameScoreChanged();
     void gameLengthChanged();
-    void arrowKeysWantedChanged();
     void meteorGameProbChanged();
     void cryptoGameProbChanged();
     void snakeGameProbChanged();
@@ -88,7 +84,6 @@ private:
     int m_gameInterval = 300000;
     int m_gameScore = 0;
     int m_gameLength = 60000;
-    bool m_arrowKeysWanted = false;
     int m_meteorGameProb = 1;
     int m_cryptoGameProb = 1;
     QList<QPointF> snakePositions;

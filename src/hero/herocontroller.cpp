@@ -1,75 +1,26 @@
 #include "hero/herocontroller.h"
 
 #include "common/logmodule.h"
+#include "hero/chordbindings.h"
+#include "hero/cursorsampler.h"
 #include "hero/cursorsource.h"
-#include "hero/storedsetting.h"
+#include "hero/herosettingsstore.h"
 #include "platform/x11input.h"
 
 #include <QCursor>
 #include <QGuiApplication>
 #include <QScreen>
-#include <QSettings>
-#include <QTimer>
 #include <cmath>
 #include <type_traits>
 
 namespace {
 
-const int SampleIntervalMs = 20;
-// The slow rhythm of a resting cursor, and how many still samples (about 200 ms) lead to it.
-const int RestingIntervalMs = 250;
-const int StillSamplesBeforeRest = 10;
 const int TrailFollowDelay = 150;
 const int PlainFollowDelay = 20;
 
-struct HeroDefaults
-{
-    float size;
-    QPointF position;
-    QPointF punch;
-};
-
-// Indexed by hero; every other index takes size 5 and zero offsets.
-const HeroDefaults heroDefaults[] = {
-    {3.0f, {10, 10}, {10, -5}},  // zorbulon
-    {2.0f, {10, 10}, {0, -5}},   // wraithEmerald
-    {2.0f, {10, 10}, {0, -5}},   // wraithPurple
-    {7.0f, {0, 10}, {0, -2}},    // cat
-    {7.0f, {0, 10}, {2, 1}},     // dog
-    {10.0f, {2, -2}, {2, 0}},    // knight
-    {4.0f, {2, -10}, {2, -10}},  // pirate
-    {2.0f, {0, -20}, {5, -8}},   // snowman
-    {1.5f, {-2, -22}, {10, 0}},  // predator
-    {1.5f, {-10, 0}, {15, 0}},   // alien
-    {2.0f, {10, 10}, {10, -12}}, // orc
-    {2.0f, {10, 10}, {20, 5}},   // pirate2
-    {4.0f, {90, 20}, {2, -2}},   // knight2
-    {3.0f, {50, 20}, {5, -5}},   // troll
-    {3.0f, {0, 0}, {15, -23}},   // troll2
-    {3.0f, {-20, 0}, {0, 0}},    // candy
-    {7.0f, {0, 10}, {0, -3}},    // bird
-    {5.0f, {40, 55}, {7, -2}},   // kunoichi
-    {5.0f, {0, 0}, {6, -2}},     // ninja
-};
-const HeroDefaults otherHeroDefaults = {5.0f, {0, 0}, {0, 0}};
-const int heroCount = int(sizeof(heroDefaults) / sizeof(heroDefaults[0]));
-
-const HeroDefaults &defaultsFor(int hero)
-{
-    return hero >= 0 && hero < heroCount ? heroDefaults[hero] : otherHeroDefaults;
-}
-
-// What the settings windows accept; a stored value outside is replaced at load.
-const StoredSetting::Range heroRange = {0, heroCount - 1, true};
-const StoredSetting::Range sizeRange = {1, 10};
-const StoredSetting::Range oneToTen = {1, 10}; // opacity in tenths and the tuning values
-const StoredSetting::Range followDelayRange = {0, 1000, true};
-const StoredSetting::Range boredRange = {1000, 10000, true};
-const StoredSetting::Range offsetRange = {-999, 100};
-
 QString key(const char *name)
 {
-    return QLatin1String("heroSettings/") + QLatin1String(name);
+    return HeroSettingsStore::key(name);
 }
 
 } // namespace
@@ -92,7 +43,17 @@ HeroController::~HeroController()
 
 void HeroController::initialize(Sampling sampling)
 {
-    _appSettings = new QSettings(QStringLiteral("Quenwick"), QStringLiteral("Zorbulon"), this);
+    _store = new HeroSettingsStore(this);
+    _sampler = new CursorSampler(this);
+    connect(_sampler, &CursorSampler::sampleDue, this, &HeroController::updateMousePos);
+    _bindings = new ChordBindings(_store, this);
+    connect(_bindings, &ChordBindings::pointerOnOff, this, &HeroController::turnPointerOnOff);
+    connect(_bindings, &ChordBindings::stopGame, this, &HeroController::stopGame);
+    connect(_bindings, &ChordBindings::arrowKey, this, &HeroController::keyInput);
+    connect(_bindings, &ChordBindings::captured, this, &HeroController::chordCaptured);
+    connect(_bindings, &ChordBindings::chordsChanged, this, &HeroController::chordsChanged);
+    connect(_bindings, &ChordBindings::capturingChanged, this,
+            &HeroController::capturingChordChanged);
 
     _prevPos = QPointF(0, 0);
     dragging = false;
@@ -121,12 +82,14 @@ void HeroController::initialize(Sampling sampling)
                                  << _desktopInput->errorString();
             break;
         }
-        _cursorSource = _desktopInput;
+        _sampler->setSource(_desktopInput);
     }
+    _sampler->start();
+}
 
-    _timer = new QTimer(this);
-    connect(_timer, &QTimer::timeout, this, &HeroController::updateMousePos);
-    sampleFast();
+void HeroController::setCursorSource(CursorSource *source)
+{
+    _sampler->setSource(source);
 }
 
 CursorSource *HeroController::desktopCursorSource() const
@@ -134,114 +97,29 @@ CursorSource *HeroController::desktopCursorSource() const
     return _desktopInput;
 }
 
-void HeroController::setCursorSource(CursorSource *source)
-{
-    if (_cursorSource) {
-        _cursorSource->wakeOnActivity(nullptr);
-        _cursorSource->samplingEvery(0);
-    }
-    _cursorSource = source;
-    if (_timer && _timer->isActive())
-        sampleFast();
-}
-
 void HeroController::setSamplingEnabled(bool enabled)
 {
-    if (_samplingEnabled == enabled)
-        return;
-    _samplingEnabled = enabled;
-    if (!_timer)
-        return;
-    if (enabled) {
-        sampleFast();
-    } else {
-        _timer->stop();
-        if (_cursorSource) {
-            _cursorSource->wakeOnActivity(nullptr);
-            _cursorSource->samplingEvery(0);
-        }
-    }
+    _sampler->setEnabled(enabled);
 }
 
-void HeroController::sampleFast()
+bool HeroController::samplingEnabled() const
 {
-    _stillSamples = 0;
-    if (_cursorSource)
-        _cursorSource->wakeOnActivity(nullptr);
-    if (_timer && _samplingEnabled) {
-        _timer->start(SampleIntervalMs);
-        if (_cursorSource)
-            _cursorSource->samplingEvery(SampleIntervalMs);
-    }
-}
-
-void HeroController::sampleSlowly()
-{
-    if (!_timer || !_samplingEnabled)
-        return;
-    _timer->start(RestingIntervalMs);
-    if (_cursorSource) {
-        _cursorSource->samplingEvery(RestingIntervalMs);
-        _cursorSource->wakeOnActivity([this] { wake(); });
-    }
-}
-
-// Pointer activity while resting: sample at once and go back to the 20 ms rhythm.
-void HeroController::wake()
-{
-    if (!_timer || !_samplingEnabled)
-        return;
-    _timer->start(SampleIntervalMs);
-    _stillSamples = 0;
-    if (_cursorSource)
-        _cursorSource->samplingEvery(SampleIntervalMs);
-    updateMousePos();
+    return _sampler->enabled();
 }
 
 void HeroController::keyEvent(int key, bool rightHand, bool pressed)
 {
-    deliver(_chords.feed(key, rightHand, pressed));
+    _bindings->keyEvent(key, rightHand, pressed);
 }
 
 bool HeroController::repeatsKey(int key, bool) const
 {
-    return _chords.repeats(key);
+    return _bindings->repeatsKey(key);
 }
 
-// While the user records a new chord, the compositor's shortcut for the old one is no press to
-// act on: the keys pressed in the chord window arrive through keyEvent().
 void HeroController::shortcut(Shortcut which)
 {
-    using A = KeyChords::Action;
-    // In the order of KeySink::Shortcut.
-    static const A actions[] = {A::PointerOnOff, A::StopGame, A::ArrowLeft,
-                                A::ArrowRight,   A::ArrowUp,  A::ArrowDown};
-    if (!_chords.capturing())
-        deliver(actions[int(which)]);
-}
-
-void HeroController::deliver(KeyChords::Action action)
-{
-    switch (action) {
-    case KeyChords::Action::NoAction:
-        break;
-    case KeyChords::Action::PointerOnOff:
-        qDebug("Key chord: pointer on/off");
-        turnPointerOnOff();
-        break;
-    case KeyChords::Action::StopGame:
-        qDebug("Key chord: stop game");
-        emit stopGame();
-        break;
-    case KeyChords::Action::ChordCaptured:
-        emit chordCaptured(KeyChords::text(_chords.captured()));
-        break;
-    default:
-        // What the user types in other programs stays out of the log unless traced.
-        qCDebug(lcKeyTrace, "Arrow key: %d", int(action));
-        keyInput(int(action));
-        break;
-    }
+    _bindings->shortcut(which);
 }
 
 QPointF HeroController::setHeroPos() const
@@ -252,163 +130,88 @@ QPointF HeroController::setHeroPos() const
 
 float HeroController::getDefaultSizeForHero(int hero) const
 {
-    return defaultsFor(hero).size;
+    return HeroSettingsStore::defaultSize(hero);
 }
 
 QPointF HeroController::getDefaultOffsetsForHero(int which, int hero) const
 {
-    if (which == 1)
-        return defaultsFor(hero).position;
-    if (which == 2)
-        return defaultsFor(hero).punch;
-    return QPointF(0, 0);
+    return HeroSettingsStore::defaultOffsets(which, hero);
 }
 
 void HeroController::getAppSettings()
 {
-    const QSettings &s = *_appSettings;
-    // The hero's own values follow in steps 2 and 4 below, not from the selection rule: each
+    // The hero's own values follow from the stored hero, not from the selection rule: each
     // stored value is read (and a bad one reported) once.
-    _loading = true;
-    setCurrentHero(int(StoredSetting::number(s, key("currentHero"), 0, heroRange)));
-    setHeroSize(storedHeroSize());
+    _store->beginLoad();
+    setCurrentHero(_store->currentHero());
+    setHeroSize(_store->size(m_currentHero));
 
-    setHeroOpacity(float(StoredSetting::number(s, key("opacity"), 10, oneToTen)));
-    setMouseAcceleration(float(StoredSetting::number(s, key("mouseAcceleration"), 1, oneToTen)));
-    setStillnessDistance(float(StoredSetting::number(s, key("stillnessDistance"), 1, oneToTen)));
-    setDragStartDistance(float(StoredSetting::number(s, key("dragStartDistance"), 1, oneToTen)));
-    setPosFollowDelay(int(StoredSetting::number(s, key("posFollowDelay"), 35, followDelayRange)));
-    setBoredInterval(int(StoredSetting::number(s, key("boredInterval"), 10000, boredRange)));
+    const HeroSettingsStore::General stored = _store->general();
+    setHeroOpacity(stored.opacity);
+    setMouseAcceleration(stored.mouseAcceleration);
+    setStillnessDistance(stored.stillnessDistance);
+    setDragStartDistance(stored.dragStartDistance);
+    setPosFollowDelay(stored.posFollowDelay);
+    setBoredInterval(stored.boredInterval);
     // After the follow delay on purpose: a stored trail switch sets the delay to its own value.
-    setTrailMouse(StoredSetting::flag(s, key("trailMouse"), false));
-    setFullCursorTurn(StoredSetting::flag(s, key("fullCursorTurn"), false));
-    setMovementThreshold(
-        double(float(StoredSetting::number(s, key("movementThreshold"), 4.5, oneToTen))));
+    setTrailMouse(stored.trailMouse);
+    setFullCursorTurn(stored.fullCursorTurn);
+    setMovementThreshold(stored.movementThreshold);
 
     reloadHeroValues();
-    loadChords();
-    _loading = false;
-    StoredSetting::checkAccess(*_appSettings, _storeProblemReported);
+    _bindings->load();
+    _store->endLoad();
 }
 
-namespace {
-
-QString chordKey(KeyChords::Action action)
+HeroController::ChordResult HeroController::saveChord(const QString &action, const QString &chord)
 {
-    return action == KeyChords::Action::PointerOnOff ? QStringLiteral("shortcuts/pointerOnOff")
-                                                     : QStringLiteral("shortcuts/stopGame");
-}
-
-KeyChords::Action chordAction(const QString &name)
-{
-    if (name == QLatin1String("pointerOnOff"))
-        return KeyChords::Action::PointerOnOff;
-    if (name == QLatin1String("stopGame"))
-        return KeyChords::Action::StopGame;
-    return KeyChords::Action::NoAction;
-}
-
-} // namespace
-
-// A stored chord that names no chord, has no modifier or equals the other one gives way to the
-// default, with one warning.
-void HeroController::loadChords()
-{
-    for (const auto action : {KeyChords::Action::PointerOnOff, KeyChords::Action::StopGame}) {
-        const QString key = chordKey(action);
-        if (!_appSettings->contains(key))
-            continue;
-        const QString text = _appSettings->value(key).toString();
-        const KeyChords::Chord chord = KeyChords::parse(text);
-        const auto other = action == KeyChords::Action::PointerOnOff
-                               ? KeyChords::Action::StopGame
-                               : KeyChords::Action::PointerOnOff;
-        if (chord.isEmpty() || !chord.modifiers || chord == _chords.chord(other)) {
-            qWarning().noquote() << "Settings:" << key << "holds" << text << "- using"
-                                 << KeyChords::text(KeyChords::defaultChord(action));
-            continue;
-        }
-        _chords.setChord(action, chord);
-    }
-    emit chordsChanged();
-}
-
-HeroController::ChordResult HeroController::saveChord(const QString &action,
-                                                      const QString &chordText)
-{
-    const KeyChords::Action which = chordAction(action);
-    const KeyChords::Chord chord = KeyChords::parse(chordText);
-    if (which == KeyChords::Action::NoAction || chord.isEmpty())
+    switch (_bindings->save(action, chord)) {
+    case ChordBindings::Saved:
+        return ChordSaved;
+    case ChordBindings::NotAChord:
         return NotAChord;
-    if (!chord.modifiers)
+    case ChordBindings::WithoutModifier:
         return ChordWithoutModifier;
-    const auto other = which == KeyChords::Action::PointerOnOff ? KeyChords::Action::StopGame
-                                                                : KeyChords::Action::PointerOnOff;
-    if (chord == _chords.chord(other))
-        return ChordTaken;
-    if (chord != _chords.chord(which)) {
-        _chords.setChord(which, chord);
-        emit chordsChanged();
+    case ChordBindings::Taken:
+        break;
     }
-    store(chordKey(which), KeyChords::text(chord));
-    return ChordSaved;
+    return ChordTaken;
 }
 
 void HeroController::restoreDefaultChords()
 {
-    for (const auto action : {KeyChords::Action::PointerOnOff, KeyChords::Action::StopGame}) {
-        _chords.setChord(action, KeyChords::defaultChord(action));
-        store(chordKey(action), KeyChords::text(KeyChords::defaultChord(action)));
-    }
-    emit chordsChanged();
+    _bindings->restoreDefaults();
 }
 
 QString HeroController::pointerOnOffChord() const
 {
-    return KeyChords::text(_chords.chord(KeyChords::Action::PointerOnOff));
+    return _bindings->pointerOnOffText();
 }
 
 QString HeroController::stopGameChord() const
 {
-    return KeyChords::text(_chords.chord(KeyChords::Action::StopGame));
+    return _bindings->stopGameText();
+}
+
+bool HeroController::capturingChord() const
+{
+    return _bindings->capturing();
 }
 
 void HeroController::setCapturingChord(bool capturing)
 {
-    if (capturing == _chords.capturing())
-        return;
-    _chords.setCapturing(capturing);
-    emit capturingChordChanged();
+    _bindings->setCapturing(capturing);
 }
 
 // The four offsets of the current hero, each from its own key or the hero's default.
 void HeroController::reloadHeroValues()
 {
-    const QSettings &s = *_appSettings;
-    const QPointF position = getDefaultOffsetsForHero(1, m_currentHero);
-    const QPointF punch = getDefaultOffsetsForHero(2, m_currentHero);
-    setHeroPosOffsetX(
-        float(StoredSetting::number(s, heroKey("posOffsetX"), position.x(), offsetRange)));
-    setHeroPosOffsetY(
-        float(StoredSetting::number(s, heroKey("posOffsetY"), position.y(), offsetRange)));
-    setHeroPunchOffsetX(
-        float(StoredSetting::number(s, heroKey("punchOffsetX"), punch.x(), offsetRange)));
-    setHeroPunchOffsetY(
-        float(StoredSetting::number(s, heroKey("punchOffsetY"), punch.y(), offsetRange)));
-}
-
-float HeroController::storedHeroSize() const
-{
-    return float(StoredSetting::number(*_appSettings, heroKey("size"),
-                                       getDefaultSizeForHero(m_currentHero), sizeRange));
-}
-
-void HeroController::store(const QString &key, const QVariant &value)
-{
-    _appSettings->setValue(key, value);
-    // The load checks once at its end.
-    if (!_loading)
-        StoredSetting::checkAccess(*_appSettings, _storeProblemReported);
+    const QPointF position = _store->offsets(1, m_currentHero);
+    setHeroPosOffsetX(float(position.x()));
+    setHeroPosOffsetY(float(position.y()));
+    const QPointF punch = _store->offsets(2, m_currentHero);
+    setHeroPunchOffsetX(float(punch.x()));
+    setHeroPunchOffsetY(float(punch.y()));
 }
 
 template <typename T>
@@ -424,13 +227,12 @@ void HeroController::assign(T &member, T value, Compare compare, void (HeroContr
     member = value;
     emit(this->*changed)();
     if (!storeKey.isEmpty())
-        store(storeKey, value);
+        _store->write(storeKey, value);
 }
 
-QString HeroController::heroKey(const char *suffix) const
+QString HeroController::heroKey(const char *name) const
 {
-    return QLatin1String("heroSettings/") + QString::number(m_currentHero) + QLatin1Char('/')
-           + QLatin1String(suffix);
+    return HeroSettingsStore::heroKey(m_currentHero, name);
 }
 
 void HeroController::setCurrentHero(int value)
@@ -438,19 +240,19 @@ void HeroController::setCurrentHero(int value)
     if (m_currentHero == value)
         return;
     // No roster entry would show, and the new hero's values would land under junk keys.
-    if (value < 0 || value >= heroCount) {
+    if (value < 0 || value >= HeroSettingsStore::heroCount()) {
         qWarning() << "Hero" << value << "is not in the roster; hero" << m_currentHero << "stays";
         return;
     }
     m_currentHero = value;
     emit currentHeroChanged();
-    store(key("currentHero"), value);
-    if (_loading)
+    _store->write(key("currentHero"), value);
+    if (_store->loading())
         return;
 
     // Only values that differ from the previous hero's are signalled and written.
     reloadHeroValues();
-    setHeroSize(storedHeroSize());
+    setHeroSize(_store->size(m_currentHero));
 }
 
 void HeroController::setHeroSize(float value)
@@ -484,8 +286,8 @@ void HeroController::setTrailMouse(bool value)
     emit trailMouseChanged();
     const int delay = value ? TrailFollowDelay : PlainFollowDelay;
     setPosFollowDelay(delay);
-    store(key("posFollowDelay"), delay);
-    store(key("trailMouse"), value);
+    _store->write(key("posFollowDelay"), delay);
+    _store->write(key("trailMouse"), value);
 }
 
 void HeroController::setFullCursorTurn(bool value)
@@ -559,19 +361,16 @@ void HeroController::setHeroPunchOffsetY(float value)
 
 void HeroController::updateMousePos()
 {
-    if (!_cursorSource)
+    CursorSource *source = _sampler->source();
+    if (!source)
         return;
-    const QPointF pos = _cursorSource->position();
-    const bool left = _cursorSource->leftButtonDown();
-    const bool right = _cursorSource->rightButtonDown();
-    if (_quietWhenStill && stillSample(pos, left, right)) {
-        if (++_stillSamples == StillSamplesBeforeRest)
-            sampleSlowly();
+    const QPointF pos = source->position();
+    const bool left = source->leftButtonDown();
+    const bool right = source->rightButtonDown();
+    const bool still = _quietWhenStill && stillSample(pos, left, right);
+    _sampler->sampled(still);
+    if (still)
         return;
-    }
-    if (_stillSamples >= StillSamplesBeforeRest)
-        sampleFast();
-    _stillSamples = 0;
     mouseMovement(pos);
     if (right)
         emit rightMouseClicked();
@@ -628,7 +427,7 @@ void HeroController::mouseMovement(QPointF pos)
         emit move(4, 0);
     }
 
-    const bool left = _cursorSource && _cursorSource->leftButtonDown();
+    const bool left = _sampler->source() && _sampler->source()->leftButtonDown();
     const bool moved = p != c;
     if (dragging && left) {
         emit leftMouseDragged();

@@ -1,27 +1,26 @@
 #pragma once
 
-#include "hero/keychords.h"
 #include "hero/keysink.h"
 
 #include <QObject>
 #include <QPointF>
 #include <QtQml/qqmlregistration.h>
 
+class ChordBindings;
+class CursorSampler;
 class CursorSource;
-class QSettings;
-class QVariant;
-class QTimer;
+class HeroSettingsStore;
 class X11Input;
 
-// The native side of the hero: samples the cursor every 20 ms, turns each sample into movement,
-// click and drag signals, relays the global keys of the input layer and holds (and persists
-// under "heroSettings/") every hero setting.
+// The native side of the hero, as the scene sees it: turns each cursor sample into movement,
+// click and drag signals, relays the global keys of the input layer and holds every hero
+// setting. Its parts: CursorSampler (when to sample), ChordBindings (the keys and the two
+// chords) and HeroSettingsStore (stored values, defaults and their ranges); the motion rules
+// are its own.
 //
 // A sample in which neither the position nor the buttons changed, and which would change no
 // property and raise no motion signal, raises nothing: the scene replays such a still sample
-// itself whenever its own state changes. After about 200 ms of them the controller samples only
-// four times a second and asks the cursor source to wake it at the next pointer motion or button
-// event; the first changed sample brings back the 20 ms rhythm.
+// itself whenever its own state changes, and the sampler slows down after a few of them.
 //
 // stopGame() is raised by the stop chord of the input layer. The game controller connects
 // HeroController::stopGame to GameController::stopGame in AppController, so that the chord stops
@@ -83,14 +82,14 @@ public:
     // The source is not owned and must outlive its use here; null means "no cursor, buttons up".
     // It replaces the desktop source of a live controller (whose keys still arrive).
     void setCursorSource(CursorSource *source);
-    // The desktop's own source of a live controller (X11); null otherwise.
+    // The desktop's own source of a live controller (null otherwise), also when replaced.
     CursorSource *desktopCursorSource() const;
 
     // False rests the sampling entirely (no timer, no wake-up: the program does nothing for the
     // cursor), for example while a full-screen window is active; true resumes at the 20 ms
     // rhythm. Keys still arrive.
     void setSamplingEnabled(bool enabled);
-    bool samplingEnabled() const { return _samplingEnabled; }
+    bool samplingEnabled() const;
     // False raises every sample's signals, still ones too (a comparison for tests).
     void setQuietWhenStill(bool quiet) { _quietWhenStill = quiet; }
 
@@ -128,7 +127,7 @@ public:
     float heroPunchOffsetY() const { return m_heroPunchOffsetY; }
     QString pointerOnOffChord() const;
     QString stopGameChord() const;
-    bool capturingChord() const { return _chords.capturing(); }
+    bool capturingChord() const;
 
     void setCurrentHero(int value);
     void setHeroSize(float value);
@@ -204,12 +203,7 @@ private:
     void keyEvent(int key, bool rightHand, bool pressed) override;
     bool repeatsKey(int key, bool rightHand) const override;
     void shortcut(Shortcut which) override;
-    void deliver(KeyChords::Action action);
     bool stillSample(QPointF pos, bool left, bool right);
-    void sampleFast();
-    void sampleSlowly();
-    void wake();
-    QString heroKey(const char *suffix) const;
     // Every setter: an equal value changes nothing; otherwise store, signal and, given a key,
     // write the value to the settings store.
     enum class Compare { Exact, Fuzzy };
@@ -217,14 +211,14 @@ private:
     void assign(T &member, T value, Compare compare, void (HeroController::*changed)(),
                 const QString &storeKey = QString());
     void reloadHeroValues();
-    void loadChords();
-    float storedHeroSize() const;
-    // Every write to the settings store; a store that cannot be written is reported once.
-    void store(const QString &key, const QVariant &value);
+    QString heroKey(const char *name) const;
 
-    QSettings *_appSettings = nullptr;
-    bool _loading = false;
-    bool _storeProblemReported = false;
+    HeroSettingsStore *_store = nullptr;
+    CursorSampler *_sampler = nullptr;
+    ChordBindings *_bindings = nullptr;
+    X11Input *_desktopInput = nullptr;
+    bool _quietWhenStill = true;
+
     float m_heroSize = 0;
     float m_heroOpacity = 0;
     QPointF _prevPos;
@@ -246,12 +240,4 @@ private:
     float m_heroPunchOffsetX = 0;
     float m_heroPunchOffsetY = 0;
     int m_currentHero = 0;
-
-    QTimer *_timer = nullptr;
-    CursorSource *_cursorSource = nullptr;
-    X11Input *_desktopInput = nullptr;
-    KeyChords _chords;
-    int _stillSamples = 0;
-    bool _samplingEnabled = true;
-    bool _quietWhenStill = true;
 };

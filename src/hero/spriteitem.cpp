@@ -10,12 +10,6 @@
 
 namespace {
 
-// Animations other than the one shown stay decoded up to this many bytes: enough for all of a
-// hero's animations at the usual sizes, so that a cursor going round does not decode again.
-const qint64 CacheBudgetBytes = 8 * 1024 * 1024;
-// No animation frame shows shorter than one cursor sample.
-const int ShortestFrameMs = 20;
-
 // Frames are drawn in bands of at most this many device rows: Qt's raster engine hands every
 // blend of 96 rows or more to its thread pool, whose wake-ups cost more than the drawing.
 const int BandRows = 48;
@@ -78,9 +72,9 @@ SpriteItem::SpriteItem(QQuickItem *parent) : QQuickItem(parent)
 
 SpriteItem::~SpriteItem()
 {
+    // The frames held on the surface go before the surface does.
     m_animation = nullptr;
-    for (Animation *animation : std::as_const(m_cache))
-        release(animation);
+    m_animations.clear();
 }
 
 QSize SpriteItem::frameSize() const
@@ -213,6 +207,7 @@ void SpriteItem::updateShowing()
     if (showing) {
         if (m_onSurface && !m_surface) {
             m_surface.reset(surfaceFactory()());
+            m_animations.setSurface(m_surface.get());
             if (!m_surface) {
                 // The desktop offers none after all: draw in the scene.
                 m_onSurface = false;
@@ -334,82 +329,27 @@ void SpriteItem::updatePolish()
         useAnimation(nullptr);
         return;
     }
-    if (size != m_cacheSize) {
-        // Another size: every decoded animation is the wrong size now.
-        useAnimation(nullptr);
-        for (Animation *stale : std::as_const(m_cache))
-            release(stale);
-        m_cache.clear();
-        m_cacheSize = size;
-    }
-    const QString file = localFile();
-    Animation *animation = m_cache.value(file);
+    if (m_animation && m_animation->size != size)
+        useAnimation(nullptr); // about to be freed with every other one of the old size
+    AnimationCache::Animation *animation =
+        m_animations.animation(localFile(), size, m_source.toString());
     if (!animation) {
-        animation = decode(file, size, true);
-        if (!animation)
-            return;
-        m_cache.insert(file, animation);
-    }
-    if (animation != m_animation)
-        useAnimation(animation);
-    trimCache();
-}
-
-SpriteItem::Animation *SpriteItem::decode(const QString &file, const QSize &size, bool toSurface)
-{
-    QImageReader reader(file);
-    reader.setScaledSize(size);
-    auto *animation = new Animation;
-    // On a surface each frame goes to the server as soon as it is read, so that a large picture
-    // never holds all its frames here; frames the surface cannot keep stay here.
-    toSurface = toSurface && m_surface;
-    QImage frame;
-    while (reader.read(&frame)) {
-        if (frame.size() != size)
-            frame = frame.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-        frame.convertTo(QImage::Format_ARGB32_Premultiplied);
-        animation->size = frame.size();
-        animation->delays << qMax(ShortestFrameMs, reader.nextImageDelay());
-        // Frames on the server count too: they are the desktop's memory.
-        animation->bytes += frame.sizeInBytes();
-        if (toSurface) {
-            const int id = m_surface->addFrame(animation->surfaceId, frame);
-            if (id) {
-                animation->surfaceId = id;
-            } else {
-                qWarning().noquote()
-                    << "SpriteItem: the surface cannot keep the frames of" << m_source.toString();
-                if (animation->surfaceId)
-                    m_surface->removeFrames(animation->surfaceId);
-                delete animation;
-                return decode(file, size, false);
-            }
-        } else {
-            animation->frames << frame;
-        }
-        if (!reader.supportsAnimation())
-            break;
-    }
-    if (animation->delays.isEmpty()) {
-        qWarning().noquote() << "SpriteItem: cannot decode" << m_source.toString() << ":"
-                             << reader.errorString();
-        delete animation;
         if (m_status != Error) {
             m_status = Error;
             emit statusChanged();
         }
-        return nullptr;
+        return;
     }
-    return animation;
+    if (animation != m_animation)
+        useAnimation(animation);
+    m_animations.show(m_animation);
 }
 
-void SpriteItem::useAnimation(Animation *animation)
+void SpriteItem::useAnimation(AnimationCache::Animation *animation)
 {
     const int oldCount = frameCount();
     const QSize oldSize = frameSize();
     m_animation = animation;
-    if (animation)
-        animation->lastUse = ++m_useCounter;
     m_frameDirty = true;
     m_frameTimer.stop();
     if (oldCount != frameCount())
@@ -425,41 +365,10 @@ void SpriteItem::useAnimation(Animation *animation)
     scheduleNextFrame();
 }
 
-// The least recently shown animations go first; the one on show always stays.
-void SpriteItem::trimCache()
-{
-    qint64 total = 0;
-    for (const Animation *a : std::as_const(m_cache))
-        total += a == m_animation ? 0 : a->bytes;
-    while (total > CacheBudgetBytes) {
-        QString oldest;
-        quint64 oldestUse = ~quint64(0);
-        for (auto it = m_cache.cbegin(); it != m_cache.cend(); ++it) {
-            if (it.value() != m_animation && it.value()->lastUse < oldestUse) {
-                oldest = it.key();
-                oldestUse = it.value()->lastUse;
-            }
-        }
-        Animation *dropped = m_cache.take(oldest);
-        total -= dropped->bytes;
-        release(dropped);
-    }
-}
-
 void SpriteItem::dropFrames()
 {
     useAnimation(nullptr);
-    for (Animation *animation : std::as_const(m_cache))
-        release(animation);
-    m_cache.clear();
-    m_cacheSize = QSize();
-}
-
-void SpriteItem::release(Animation *animation)
-{
-    if (animation->surfaceId && m_surface)
-        m_surface->removeFrames(animation->surfaceId);
-    delete animation;
+    m_animations.clear();
 }
 
 // Tells the surface the frame on show and where the item stands on the desktop: its top-left

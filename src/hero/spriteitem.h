@@ -10,6 +10,7 @@
 #include <QUrl>
 #include <QtQml/qqmlregistration.h>
 
+#include "hero/animationcache.h"
 #include "hero/spritesurface.h"
 
 #include <memory>
@@ -111,26 +112,10 @@ protected:
     void releaseResources() override;
 
 private:
-    struct Animation
-    {
-        // Empty once a surface holds them.
-        QList<QImage> frames;
-        QSize size;
-        int surfaceId = 0;
-        QList<int> delays;
-        qint64 bytes = 0;
-        quint64 lastUse = 0;
-    };
-
     void updateShowing();
     void watchAncestors();
     void requestFrames();
-    void useAnimation(Animation *animation);
-    // Reads the frames of `file` at `size`, handing them to the surface where there is one and
-    // `toSurface` is set.
-    Animation *decode(const QString &file, const QSize &size, bool toSurface);
-    void trimCache();
-    void release(Animation *animation);
+    void useAnimation(AnimationCache::Animation *animation);
     void updateSurface();
     void flushSurface();
     void leaveScene();
@@ -153,11 +138,8 @@ private:
     Status m_status = Null;
     bool m_showing = false;
 
-    // Decoded animations by file, all at m_cacheSize; the one shown is m_animation.
-    QHash<QString, Animation *> m_cache;
-    QSize m_cacheSize;
-    Animation *m_animation = nullptr;
-    quint64 m_useCounter = 0;
+    // The animation on show, held by m_animations.
+    AnimationCache::Animation *m_animation = nullptr;
     bool m_frameDirty = false;
     QTimer m_frameTimer;
     QList<QMetaObject::Connection> m_ancestorConnections;
@@ -165,6 +147,8 @@ private:
     // Whether frames go to a surface; made when the item first shows.
     bool m_onSurface = false;
     std::unique_ptr<SpriteSurface> m_surface;
+    // Declared after the surface: its frames on the surface go first.
+    AnimationCache m_animations;
     bool m_surfaceDirty = false;
     // The parent it had in the scene, once it has left it for its surface.
     QPointer<QQuickItem> m_sceneParent;

@@ -179,7 +179,6 @@ void GnomeShellConnector::extensionInfo(QDBusPendingCallWatcher *call)
                  .arg(reply.error().message(), withoutIt()));
         return;
     }
-    emit shellFound(reply.reply().service());
     const QVariantMap info = reply.value();
     if (info.value(QStringLiteral("state")).toInt() == Enabled)
         callStart();

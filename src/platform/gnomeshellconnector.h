@@ -40,6 +40,8 @@ public:
     void setArrows(bool on);
     void stop();
 
+    // Between start() and stop().
+    bool started() const { return m_wanted; }
     // Whether the extension has accepted Start and reports now.
     bool reporting() const { return m_reporting; }
 
@@ -48,9 +50,6 @@ public:
     static QString accelerator(const KeyChords::Chord &chord);
 
 signals:
-    // The shell's unique bus name, known before the extension sends anything: the only sender
-    // the compositor bridge is to hear.
-    void shellFound(const QString &uniqueName);
     void reportingChanged();
     // What the user has to know and do; each text is raised (and logged) once per run.
     void problem(const QString &text);

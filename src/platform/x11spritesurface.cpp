@@ -130,8 +130,30 @@ xcb_render_fixed_t fixed(double value)
     return xcb_render_fixed_t(std::lround(value * 65536));
 }
 
+xcb_intern_atom_cookie_t askAtom(xcb_connection_t *c, const char *name)
+{
+    return xcb_intern_atom(c, 0, uint16_t(std::strlen(name)), name);
+}
+
+xcb_atom_t atom(xcb_connection_t *c, xcb_intern_atom_cookie_t cookie)
+{
+    xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(c, cookie, nullptr);
+    const xcb_atom_t found = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    free(reply);
+    return found;
+}
+
+// Named, and typed as what it is for compositors: a picture that follows the pointer, as one
+// dragged in drag and drop. Their usual rules draw no shadow round such a window, where a
+// plain window would show a shadowed box round the sprite.
 void setName(xcb_connection_t *c, xcb_window_t window)
 {
+    const xcb_intern_atom_cookie_t askType = askAtom(c, "_NET_WM_WINDOW_TYPE");
+    const xcb_intern_atom_cookie_t askDnd = askAtom(c, "_NET_WM_WINDOW_TYPE_DND");
+    const xcb_atom_t type = atom(c, askType);
+    const xcb_atom_t dnd = atom(c, askDnd);
+    if (type && dnd)
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, type, XCB_ATOM_ATOM, 32, 1, &dnd);
     static const char name[] = "Zorbulon hero";
     static const char windowClass[] = "zorbulon\0Zorbulon";
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8,
@@ -151,40 +173,29 @@ X11SpriteSurface *X11SpriteSurface::create()
     if (!formats.usable)
         return nullptr;
 
-    // The sprite moves inside a transparent top-level window as large as the screen: moving a
-    // child window concerns nobody else, where every move of a top-level window would be sent
-    // to each client that follows the stacking of the desktop (the compositor, the overlay's
-    // own watcher).
-    const xcb_window_t frame = xcb_generate_id(c);
+    // One top-level window exactly as large as the frame on show, so that the server and the
+    // compositor keep and paint nothing screen-sized: an override-redirect window (no window
+    // manager frame, no focus) that passes every click through (an empty input shape).
     const xcb_window_t window = xcb_generate_id(c);
     // In the order of their mask bits.
     const uint32_t values[] = {0, 0, 1, formats.colormap};
     xcb_create_window(
-        c, 32, frame, formats.root, 0, 0, uint16_t(formats.rootSize.width()),
-        uint16_t(formats.rootSize.height()), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT, formats.visual,
+        c, 32, window, formats.root, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT, formats.visual,
         XCB_CW_BACK_PIXEL | XCB_CW_BORDER_PIXEL | XCB_CW_OVERRIDE_REDIRECT | XCB_CW_COLORMAP,
         values);
-    const uint32_t childValues[] = {0, 0, formats.colormap};
-    xcb_create_window(c, 32, window, frame, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
-                      formats.visual, XCB_CW_BACK_PIXEL | XCB_CW_BORDER_PIXEL | XCB_CW_COLORMAP,
-                      childValues);
-    setName(c, frame);
-    // Clicks pass through to whatever lies below, as through the overlay.
+    setName(c, window);
     const xcb_query_extension_reply_t *shape = xcb_get_extension_data(c, &xcb_shape_id);
-    if (shape && shape->present) {
-        for (const xcb_window_t w : {frame, window})
-            xcb_shape_rectangles(c, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_INPUT,
-                                 XCB_CLIP_ORDERING_UNSORTED, w, 0, 0, 0, nullptr);
-    } else {
+    if (shape && shape->present)
+        xcb_shape_rectangles(c, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_INPUT, XCB_CLIP_ORDERING_UNSORTED,
+                             window, 0, 0, 0, nullptr);
+    else
         qWarning() << "X11SpriteSurface: no SHAPE extension; the hero catches clicks";
-    }
-    xcb_map_window(c, window);
     flushAndDrain(c);
-    return new X11SpriteSurface(c, frame, window);
+    return new X11SpriteSurface(c, window);
 }
 
-X11SpriteSurface::X11SpriteSurface(xcb_connection_t *connection, uint32_t frame, uint32_t window)
-    : _connection(connection), _frame(frame), _window(window)
+X11SpriteSurface::X11SpriteSurface(xcb_connection_t *connection, uint32_t window)
+    : _connection(connection), _window(window)
 {}
 
 X11SpriteSurface::~X11SpriteSurface()
@@ -203,7 +214,7 @@ X11SpriteSurface::~X11SpriteSurface()
         xcb_render_free_picture(_connection, _fade);
     if (_gc)
         xcb_free_gc(_connection, _gc);
-    xcb_destroy_window(_connection, _frame);
+    xcb_destroy_window(_connection, _window);
     flushAndDrain(_connection);
 }
 
@@ -332,8 +343,13 @@ void X11SpriteSurface::show(int id, int frame, QPointF topLeft, qreal rotation, 
         _shownOpacity = opacity;
     }
     if (!_mapped) {
-        xcb_map_window(_connection, _frame);
+        xcb_map_window(_connection, _window);
         _mapped = true;
+        // Once per run: the moment a user first sees the hero (start-up is measured by it).
+        static bool first = true;
+        if (first)
+            qInfo() << "X11SpriteSurface: first frame shown";
+        first = false;
     }
     flushAndDrain(_connection);
 }
@@ -394,7 +410,7 @@ void X11SpriteSurface::hide()
 {
     if (!_mapped)
         return;
-    xcb_unmap_window(_connection, _frame);
+    xcb_unmap_window(_connection, _window);
     flushAndDrain(_connection);
     _mapped = false;
 }

@@ -9,11 +9,11 @@
 
 struct xcb_connection_t;
 
-// A sprite's own small window on the X server, inside a transparent top-level window as large
-// as the screen (32-bit visual, override-redirect, passing every click through), on a
-// connection of its own. Frames live on the server as
-// pixmaps, so showing a frame is one background change and moving is one configure request;
-// turning and fading are composited by the server (XRender). Nothing is drawn in this process.
+// A sprite's own top-level window on the X server, as large as the frame it shows (32-bit
+// visual, override-redirect, passing every click through), on a connection of its own. Frames
+// live on the server as pixmaps, so showing a frame is one background change and moving is one
+// configure request; turning and fading are composited by the server (XRender). Nothing is
+// drawn in this process, and nothing on the server is larger than the sprite.
 class X11SpriteSurface : public SpriteSurface
 {
 public:
@@ -26,8 +26,8 @@ public:
     void show(int id, int frame, QPointF topLeft, qreal rotation, qreal opacity) override;
     void hide() override;
 
-    // The top-level window, for stacking it under the overlay.
-    quintptr window() const { return _frame; }
+    // The window, for stacking it under the overlay.
+    quintptr window() const { return _window; }
 
 private:
     struct Frames
@@ -37,11 +37,10 @@ private:
         QList<uint32_t> pictures;
     };
 
-    X11SpriteSurface(xcb_connection_t *connection, uint32_t frame, uint32_t window);
+    X11SpriteSurface(xcb_connection_t *connection, uint32_t window);
     void draw(const Frames &frames, int frame, QSize area, qreal rotation, qreal opacity);
 
     xcb_connection_t *_connection = nullptr;
-    uint32_t _frame = 0;
     uint32_t _window = 0;
     uint32_t _gc = 0;
     QHash<int, Frames> _frames;

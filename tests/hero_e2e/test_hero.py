@@ -1,6 +1,7 @@
 """The hero on a real X desktop with a compositor: it follows the cursor, punches on a click,
 falls asleep, hides and returns with the pointer chord, and the stored hero shows from start."""
 
+import os
 import time
 import unittest
 
@@ -123,14 +124,12 @@ class HeroOnTheDesktop(unittest.TestCase):
             self.assertTrue(app.running(), app.output())
 
     def hero_window(self, xs):
-        """Geometry (x, y, width, height) of the window the hero is drawn in: the one child of
-        the transparent "Zorbulon hero" window."""
-        frame = xs.wait_until(lambda: xs.window_ids("^Zorbulon hero$"), 5, "the hero's window")
-        children = [line.split()[0] for line in
-                    xs.run(["xwininfo", "-children", "-id", str(frame[0])]).splitlines()
-                    if line.strip().startswith("0x")]
-        self.assertEqual(len(children), 1, children)
-        info = xs.window_info(int(children[0], 16))
+        """Geometry (x, y, width, height) of the window the hero is drawn in: the top-level
+        "Zorbulon hero" window, as large as the picture it shows."""
+        wid = xs.wait_until(lambda: xs.window_ids("^Zorbulon hero$"), 5, "the hero's window")
+        self.assertEqual(len(wid), 1, wid)
+        self.assertEqual(xs.toplevel_of(wid[0]), wid[0])
+        info = xs.window_info(wid[0])
         return tuple(int(info[k]) for k in ("Absolute upper-left X", "Absolute upper-left Y",
                                             "Width", "Height"))
 
@@ -158,6 +157,26 @@ class HeroOnTheDesktop(unittest.TestCase):
             # At rest it turns back upright, at the cursor (768, 300) minus the offsets.
             xs.wait_until(lambda: self.hero_window(xs) == (758, 290, 128, 128), 3,
                           "the hero upright at rest")
+            self.assertTrue(app.running(), app.output())
+
+    def test_no_shadowed_box_under_a_shadowing_compositor(self):
+        # The shadow rules of picom's sample configuration: shadows round every window but the
+        # ones of drag and drop (and docks).
+        with XSession(compositor=False) as xs:
+            config = os.path.join(xs.tmp, "picom.conf")
+            with open(config, "w") as f:
+                f.write("shadow = true;\nshadow-radius = 7;\nshadow-offset-x = -7;\n"
+                        "shadow-offset-y = -7;\nwintypes: { dnd = { shadow = false; }; };\n")
+            xs.start(["picom", "--backend", "xrender", "--config", config], name="picom")
+            xs.wait_until(xs.compositor_running, 10, "picom owns _NET_WM_CM_S0")
+            app = self.start_after_bubble(xs)
+            xs.xdotool("mousemove", 560, 300)
+            xs.wait_until(lambda: self.hero_window(xs) == (550, 290, 128, 128), 3,
+                          "the hero at rest by the cursor")
+            x, y, w, h = self.hero_window(xs)
+            img = xs.screenshot()
+            self.assertGreater(drawn_in(img, (x, y, x + w, y + h)), 1500)
+            self.assertEqual(drawn_around(img, (x, y, x + w, y + h), 30), 0)
             self.assertTrue(app.running(), app.output())
 
     def overlay(self, xs):

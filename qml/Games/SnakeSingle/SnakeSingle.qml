@@ -101,7 +101,6 @@ GameScreen {
     scoreHeading: qsTr("Try to get the highest score possible! \n")
     info: qsTr("Use the arrow keys to navigate the snake to stop it eating itself!")
     Component.onCompleted: setBounds(appController.mainScreenWidth, appController.mainScreenHeight)
-    onActiveChanged: gameController.arrowKeysWanted = active
     onTimeUp: {
         resetSnakeGame();
         gameController.endSnakeGame();
