@@ -179,7 +179,9 @@ QString formatEntry(QtMsgType type, const QMessageLogContext &context, const QSt
     const qsizetype nul = text.indexOf(QChar(u'\0'));
     if (nul >= 0)
         text.truncate(nul);
-    const QString file = context.file ? QString::fromUtf8(context.file) : QString();
+    // The file's name alone: the folders are those of the machine that built the program.
+    QString file = context.file ? QString::fromUtf8(context.file) : QString();
+    file = file.mid(std::max(file.lastIndexOf(u'/'), file.lastIndexOf(u'\\')) + 1);
     const QString function = context.function ? QString::fromUtf8(context.function) : QString();
 
     // Plain concatenation: a "%1" in the message must stay text, not become a placeholder.

@@ -55,7 +55,7 @@ QString defaultModuleName();
 // above 1 (the name of that second is taken) goes before ".log" as "_2", "_3", ...
 QString logFileName(const QString &moduleName, const QDateTime &when, int counter = 1);
 
-// One complete entry, two line ends included.
+// One complete entry, two line ends included; the source file by its name alone.
 QString formatEntry(QtMsgType type, const QMessageLogContext &context, const QString &msg,
                     const QDateTime &when);
 

@@ -69,9 +69,24 @@ Window {
             console.warn("Cannot make the window", name + ":", component.errorString());
             return null;
         }
+        if (name.startsWith("Windows/"))
+            placeWindow(name, made, Object.keys(windows).filter(n => n.startsWith("Windows/")).length);
         windows[name] = made;
         connectWindow(name, made);
         return made;
+    }
+
+    // A settings window opens where the user left it, or a step beside the one opened before
+    // it; its place is stored whenever it goes (hidden, closed, or at quit). The menu window and
+    // the compositor dialog keep the places the desktop gives them.
+    function placeWindow(name, made, order) {
+        const place = appController.windowPlace(name, made.width, made.height, order);
+        made.x = place.x;
+        made.y = place.y;
+        made.visibleChanged.connect(() => {
+                if (!made.visible)
+                    appController.storeWindowPlace(name, made.x, made.y);
+            });
     }
 
     // What the main scene does on each window's signals.
@@ -206,6 +221,18 @@ Window {
         }
 
         target: heroController
+    }
+
+    Connections {
+        function onAboutToQuit() {
+            for (const name in mainWindow.windows) {
+                const shown = mainWindow.windows[name];
+                if (name.startsWith("Windows/") && shown.visible)
+                    appController.storeWindowPlace(name, shown.x, shown.y);
+            }
+        }
+
+        target: Qt.application
     }
 
     Connections {

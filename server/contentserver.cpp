@@ -1,28 +1,16 @@
 #include "contentserver.h"
 
+#include "common/logtext.h"
 #include "contentprotocol.h"
+#include "httplistener.h"
 
-#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QFile>
-#include <QHttpServer>
-#include <QHttpServerRequest>
-#include <QHttpServerResponse>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QLoggingCategory>
-#include <QMetaEnum>
-#include <QTcpServer>
+#include <QUrlQuery>
 
 namespace {
-
-using StatusCode = QHttpServerResponse::StatusCode;
-
-QString methodName(QHttpServerRequest::Method method)
-{
-    const char *key = QMetaEnum::fromType<QHttpServerRequest::Method>().valueToKey(int(method));
-    return key ? QString::fromLatin1(key).toUpper() : QStringLiteral("?");
-}
 
 QJsonObject pickFor(const QJsonArray &list, const QDate &day)
 {
@@ -31,33 +19,6 @@ QJsonObject pickFor(const QJsonArray &list, const QDate &day)
     // Consecutive days take consecutive entries, so a list of n entries repeats after n days.
     const qint64 index = day.toJulianDay() % list.size();
     return list.at(int(index)).toObject();
-}
-
-QLoggingCategory::CategoryFilter filterBeforeServer = nullptr;
-
-// Keeps the TLS layer's "no backend" warnings out of the log while the server is made.
-void quietTls(QLoggingCategory *category)
-{
-    if (filterBeforeServer)
-        filterBeforeServer(category);
-    if (qstrcmp(category->categoryName(), "qt.network.ssl") == 0)
-        category->setEnabled(QtWarningMsg, false);
-}
-
-// Qt's HTTP server sets up a TLS configuration when it is made, which loads the OpenSSL backend
-// and libraries (4-5 MB resident) although this server speaks plain HTTP. Made while no plugin
-// folder is listed, it finds no TLS backend; the folders are back at once, and Qt looks for a
-// backend again on the first real TLS use, so HTTPS elsewhere in the process still works.
-std::unique_ptr<QHttpServer> makeHttpServer()
-{
-    const QStringList pluginFolders = QCoreApplication::libraryPaths();
-    filterBeforeServer = QLoggingCategory::installFilter(quietTls);
-    QCoreApplication::setLibraryPaths({});
-    auto server = std::make_unique<QHttpServer>();
-    QCoreApplication::setLibraryPaths(pluginFolders);
-    QLoggingCategory::installFilter(filterBeforeServer);
-    filterBeforeServer = nullptr;
-    return server;
 }
 
 } // namespace
@@ -87,6 +48,12 @@ QString ContentServer::baseUrl() const
                              ? QLatin1Char('[') + host.toString() + QLatin1Char(']')
                              : host.toString();
     return QStringLiteral("http://%1:%2").arg(name).arg(_port);
+}
+
+QUrl ContentServer::publicUrl() const
+{
+    return _options.publicUrl.isValid() && !_options.publicUrl.isEmpty() ? _options.publicUrl
+                                                                         : QUrl(baseUrl());
 }
 
 QJsonArray ContentServer::readList(const QString &path, const QStringList &members, QString *error)
@@ -159,27 +126,48 @@ bool ContentServer::start()
         return true;
     if (!loadLists())
         return false;
-    _server = makeHttpServer();
-    registerRoutes();
-    _server->setMissingHandler(
-        [this](const QHttpServerRequest &request, QHttpServerResponder &&responder) {
-            const QHttpServerResponse response =
-                errorResponse(404, QStringLiteral("No such resource."));
-            logRequest(request, 404, response.data().size());
-            response.write(std::move(responder));
-        });
-    auto *tcp = new QTcpServer(_server.get());
-    if (!tcp->listen(_options.address, _options.port)) {
+    _listener = new HttpListener([this](const HttpRequest &r) { return dispatch(r); }, this);
+    _listener->setMaxConnections(_options.maxConnections);
+    _listener->setTimeouts(_options.timeouts);
+    connect(_listener, &HttpListener::served, this,
+            [this](const HttpRequest &request, int status, qint64 bytes, const QString &note) {
+                emit requestServed(request.peer.toString(),
+                                   request.method.isEmpty() ? QStringLiteral("-")
+                                                            : LogText::escaped(request.method, 16),
+                                   request.target.isEmpty() ? QStringLiteral("-")
+                                                            : loggedPath(request.target),
+                                   status, bytes, note);
+            });
+    if (!_listener->listen(_options.address, _options.port)) {
         _error = QStringLiteral("Cannot listen on %1 port %2: %3")
                      .arg(_options.address.toString())
                      .arg(_options.port)
-                     .arg(tcp->errorString());
-        _server.reset();
+                     .arg(_listener->errorString());
+        delete _listener;
+        _listener = nullptr;
         return false;
     }
-    _server->bind(tcp);
-    _port = tcp->serverPort();
+    _port = _listener->serverPort();
+    registerRoutes();
     return true;
+}
+
+HttpResponse ContentServer::dispatch(const HttpRequest &request)
+{
+    const QString path = QUrl::fromPercentEncoding(request.path());
+    for (const auto &prefix : std::as_const(_prefixRoutes))
+        if (path.startsWith(prefix.first))
+            return prefix.second(request, path);
+    const auto route = _routes.constFind(path);
+    if (route == _routes.constEnd())
+        return HttpResponse::error(404, QStringLiteral("No such resource."));
+    if (request.method != "GET" && request.method != "HEAD") {
+        HttpResponse response =
+            HttpResponse::error(405, QStringLiteral("Only GET and HEAD are allowed here."));
+        response.setHeader("Allow", "GET, HEAD");
+        return response;
+    }
+    return (*route)(request);
 }
 
 // Every route of the server is registered here.
@@ -191,11 +179,11 @@ void ContentServer::registerRoutes()
 
 void ContentServer::registerDailyContentRoutes()
 {
-    addGetRoute(QLatin1String(ContentProtocol::quotesPath), [this](const QHttpServerRequest &r) {
+    addGetRoute(QLatin1String(ContentProtocol::quotesPath), [this](const HttpRequest &r) {
         const QDateTime at = now();
         return dailyReply(r, quoteOfTheDay(at.date()), at);
     });
-    addGetRoute(QLatin1String(ContentProtocol::jokesPath), [this](const QHttpServerRequest &r) {
+    addGetRoute(QLatin1String(ContentProtocol::jokesPath), [this](const HttpRequest &r) {
         const QDateTime at = now();
         return dailyReply(r, jokeOfTheDay(at.date()), at);
     });
@@ -213,30 +201,19 @@ QJsonObject ContentServer::quoteOfTheDay(const QDate &day) const
 
 void ContentServer::addGetRoute(const QString &path, Handler handler)
 {
-    _server->route(path, [this, path,
-                          handler = std::move(handler)](const QHttpServerRequest &request) {
-        // The router matches patterns; only the exact path is this route's.
-        QHttpServerResponse response =
-            request.url().path() != path ? errorResponse(404, QStringLiteral("No such resource."))
-            : request.method() != QHttpServerRequest::Method::Get
-                ? errorResponse(405, QStringLiteral("Only GET is allowed here."))
-                : handler(request);
-        if (response.statusCode() == StatusCode::MethodNotAllowed)
-            response.setHeader("Allow", "GET");
-        logRequest(request, int(response.statusCode()), response.data().size());
-        return response;
-    });
+    _routes.insert(path, std::move(handler));
 }
 
-QHttpServerResponse ContentServer::dailyReply(const QHttpServerRequest &request,
-                                              const QJsonObject &pick, const QDateTime &at) const
+HttpResponse ContentServer::dailyReply(const HttpRequest &request, const QJsonObject &pick,
+                                       const QDateTime &at) const
 {
-    const QString token = request.query().queryItemValue(
-        QLatin1String(ContentProtocol::tokenVariable), QUrl::FullyDecoded);
+    const QString token =
+        QUrlQuery(QString::fromUtf8(request.query()))
+            .queryItemValue(QLatin1String(ContentProtocol::tokenVariable), QUrl::FullyDecoded);
     if (token.isEmpty())
-        return errorResponse(401, QStringLiteral("The access token is missing."));
+        return HttpResponse::error(401, QStringLiteral("The access token is missing."));
     if (token != QLatin1String(ContentProtocol::accessToken))
-        return errorResponse(401, QStringLiteral("The access token is wrong."));
+        return HttpResponse::error(401, QStringLiteral("The access token is wrong."));
 
     const QByteArray body = QJsonDocument(QJsonArray{pick}).toJson(QJsonDocument::Compact);
     const QByteArray etag =
@@ -247,27 +224,33 @@ QHttpServerResponse ContentServer::dailyReply(const QHttpServerRequest &request,
         "public, max-age=" + QByteArray::number(std::max<qint64>(1, at.secsTo(midnight)));
 
     bool unchanged = false;
-    for (const QByteArray &tag : request.value("If-None-Match").split(','))
+    for (const QByteArray &tag : request.header("if-none-match").split(','))
         unchanged = unchanged || tag.trimmed() == etag || tag.trimmed() == "*";
-    QHttpServerResponse response = unchanged ? QHttpServerResponse(StatusCode::NotModified)
-                                             : QHttpServerResponse("application/json", body);
+    HttpResponse response = unchanged ? HttpResponse(304, QByteArray(), QByteArray())
+                                      : HttpResponse(200, "application/json", body);
     response.setHeader("Cache-Control", cacheControl);
     response.setHeader("ETag", etag);
     return response;
 }
 
-QHttpServerResponse ContentServer::errorResponse(int status, const QString &message)
+QString ContentServer::loggedPath(const QByteArray &target)
 {
-    QHttpServerResponse response("application/json",
-                                 QJsonDocument(QJsonObject{{QStringLiteral("error"), message}})
-                                     .toJson(QJsonDocument::Compact),
-                                 StatusCode(status));
-    response.setHeader("Cache-Control", "no-store");
-    return response;
-}
-
-void ContentServer::logRequest(const QHttpServerRequest &request, int status, qint64 bytes)
-{
-    emit requestServed(request.remoteAddress().toString(), methodName(request.method()),
-                       request.url().path(), status, bytes);
+    QByteArray path = target;
+    // Decoded until nothing changes (a few rounds at most), so that "%3F" or "%253F" ends the
+    // path as a plain '?' does, and the token shows in one spelling only.
+    for (int round = 0; round < 4; ++round) {
+        const QByteArray decoded = QByteArray::fromPercentEncoding(path);
+        if (decoded == path)
+            break;
+        path = decoded;
+    }
+    const qsizetype query = path.indexOf('?');
+    if (query >= 0)
+        path.truncate(query);
+    QString text = QString::fromUtf8(path);
+    text.replace(QLatin1String(ContentProtocol::accessToken), QStringLiteral("<token>"),
+                 Qt::CaseInsensitive);
+    // The log's fields are separated by spaces.
+    text.replace(QLatin1Char(' '), QLatin1String("%20"));
+    return LogText::escaped(text);
 }

@@ -1,5 +1,6 @@
 // zorbulon-content: the content server as a program of its own, for hosting the daily content
 // for many users (behind a cache or CDN) instead of the copy each application embeds.
+#include "common/logtext.h"
 #include "common/quitsignals.h"
 #include "contentserver.h"
 
@@ -9,9 +10,26 @@
 #include <QDir>
 #include <QFileInfo>
 #include <cstdio>
+#include <sys/resource.h>
+
+namespace {
+
+// Whatever Qt or the server has to say goes to standard error as one line under the program's
+// name, escaped: a message may hold text a client sent.
+void printMessage(QtMsgType type, const QMessageLogContext &, const QString &message)
+{
+    static const char *const kinds[] = {"debug", "warning", "critical", "fatal", "info"};
+    const char *kind = type >= 0 && type <= QtInfoMsg ? kinds[type] : "message";
+    std::fprintf(stderr, "zorbulon-content: %s: %s\n", kind,
+                 qPrintable(LogText::escaped(message, 2000)));
+    std::fflush(stderr);
+}
+
+} // namespace
 
 int main(int argc, char **argv)
 {
+    qInstallMessageHandler(printMessage);
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("zorbulon-content"));
     QCoreApplication::setApplicationVersion(QStringLiteral("0.4"));
@@ -32,7 +50,13 @@ int main(int argc, char **argv)
         {QStringLiteral("d"), QStringLiteral("data")},
         QStringLiteral("Folder whose jokes.json and quotes.json replace the bundled lists."),
         QStringLiteral("folder"));
-    parser.addOptions({addressOption, portOption, dataOption});
+    const QCommandLineOption publicOption(
+        {QStringLiteral("u"), QStringLiteral("public-url")},
+        QStringLiteral("Address clients reach the server at, for the download addresses in the "
+                       "appcast (for example https://content.example.org behind a proxy; "
+                       "default: the address it listens on)."),
+        QStringLiteral("url"));
+    parser.addOptions({addressOption, portOption, dataOption, publicOption});
     parser.process(app);
 
     auto fail = [](const QString &message) {
@@ -54,6 +78,22 @@ int main(int argc, char **argv)
         options.dataDir = data.absoluteFilePath();
     }
 
+    if (parser.isSet(publicOption)) {
+        const QUrl url(parser.value(publicOption), QUrl::StrictMode);
+        if (!url.isValid()
+            || (url.scheme() != QLatin1String("http") && url.scheme() != QLatin1String("https"))
+            || url.host().isEmpty() || url.hasQuery() || url.hasFragment())
+            return fail(
+                QStringLiteral("not an http or https address: %1").arg(parser.value(publicOption)));
+        options.publicUrl = url;
+    }
+    // Each client is a file descriptor: room for the server's full count of them.
+    rlimit files{};
+    if (getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur < files.rlim_max) {
+        files.rlim_cur = files.rlim_max;
+        setrlimit(RLIMIT_NOFILE, &files);
+    }
+
     ContentServer server(options);
     if (!server.start())
         return fail(server.errorString());
@@ -61,11 +101,14 @@ int main(int argc, char **argv)
     QObject::connect(
         &server, &ContentServer::requestServed,
         [](const QString &peer, const QString &method, const QString &path, int status,
-           qint64 bytes) {
-            std::printf("%s %s %s %s %d %lld\n",
+           qint64 bytes, const QString &note) {
+            // Method and path come escaped and cut to length: one line per request, whatever
+            // the client sent.
+            std::printf("%s %s %s %s %d %lld%s%s\n",
                         qPrintable(QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs)),
                         qPrintable(peer), qPrintable(method), qPrintable(path), status,
-                        static_cast<long long>(bytes));
+                        static_cast<long long>(bytes), note.isEmpty() ? "" : " ",
+                        qPrintable(LogText::escaped(note)));
             std::fflush(stdout);
         });
     QuitSignals quitSignals;
@@ -74,6 +117,9 @@ int main(int argc, char **argv)
         QCoreApplication::quit();
     });
 
+    if (parser.isSet(publicOption))
+        std::printf("zorbulon-content: the appcast names %s\n",
+                    qPrintable(server.publicUrl().toString()));
     std::printf("zorbulon-content: serving %d jokes and %d quotes on %s\n", server.jokeCount(),
                 server.quoteCount(), qPrintable(server.baseUrl()));
     std::fflush(stdout);

@@ -5,10 +5,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QHttpServer>
-#include <QHttpServerRequest>
-#include <QHttpServerResponder>
-#include <QHttpServerResponse>
 #include <QJsonDocument>
 #include <memory>
 
@@ -34,55 +30,43 @@ void ContentServer::registerUpdateRoutes()
                                  ? QString()
                                  : QDir(_options.dataDir).filePath(QStringLiteral("releases"));
     auto folder = std::make_shared<ReleaseFolder>(releases, QStringLiteral(ZORBULON_VERSION));
+    // The addresses in the appcast are the server's own or its configured public one, never
+    // what a request's Host header claims: a cache in front would hand a forged one to everyone.
+    const QUrl base = publicUrl();
+    // Large files start hashing now, so that a release is offered soon after the server starts.
+    folder->appcast(base);
 
-    addGetRoute(QStringLiteral("/api/updates.json"), [folder](const QHttpServerRequest &request) {
-        QHttpServerResponse response(
-            "application/json",
-            QJsonDocument(folder->appcast(request.url())).toJson(QJsonDocument::Compact));
+    addGetRoute(QStringLiteral("/api/updates.json"), [folder, base](const HttpRequest &) {
+        HttpResponse response(200, "application/json",
+                              QJsonDocument(folder->appcast(base)).toJson(QJsonDocument::Compact));
         // A newly published release is offered at the next start, through any cache.
         response.setHeader("Cache-Control", "no-cache");
         return response;
     });
-
-    _server->route(downloadsPrefix + QStringLiteral("<arg>"),
-                   [this, folder](const QString &, const QHttpServerRequest &request,
-                                  QHttpServerResponder &&responder) {
-                       serveRelease(*folder, request, std::move(responder));
-                   });
+    _prefixRoutes.append(
+        {downloadsPrefix, [this, folder](const HttpRequest &request, const QString &path) {
+             return serveRelease(*folder, request, path);
+         }});
 }
 
-void ContentServer::serveRelease(ReleaseFolder &folder, const QHttpServerRequest &request,
-                                 QHttpServerResponder &&responder)
+HttpResponse ContentServer::serveRelease(ReleaseFolder &folder, const HttpRequest &request,
+                                         const QString &path)
 {
-    auto refuse = [&](int status, const QString &message) {
-        QHttpServerResponse response = errorResponse(status, message);
-        if (status == 405)
-            response.setHeader("Allow", "GET");
-        logRequest(request, status, response.data().size());
-        response.write(std::move(responder));
-    };
-    if (request.method() != QHttpServerRequest::Method::Get)
-        return refuse(405, QStringLiteral("Only GET is allowed here."));
-    const QString path = request.url().path(QUrl::FullyDecoded);
-    const QString name = path.mid(downloadsPrefix.size());
-    const QString file = path.startsWith(downloadsPrefix) ? folder.servedFile(name) : QString();
-    auto device = std::make_unique<QFile>(file);
-    if (file.isEmpty() || !device->open(QIODevice::ReadOnly))
-        return refuse(404, QStringLiteral("No such file."));
-
-    const qint64 size = device->size();
-    logRequest(request, 200, size);
-    if (size == 0) { // the streaming responder sends nothing at all for an empty file
-        QHttpServerResponse response("application/octet-stream", QByteArray());
-        response.setHeader("Content-Disposition", contentDisposition(name));
-        response.write(std::move(responder));
-        return;
+    if (request.method != "GET" && request.method != "HEAD") {
+        HttpResponse response =
+            HttpResponse::error(405, QStringLiteral("Only GET and HEAD are allowed here."));
+        response.setHeader("Allow", "GET, HEAD");
+        return response;
     }
-    // The responder sends the file in pieces as the client takes them, with its length: a slow
-    // reader never makes the server hold the whole file in memory.
-    responder.write(device.release(),
-                    {{"Content-Type", "application/octet-stream"},
-                     {"Content-Disposition", contentDisposition(name)},
-                     {"Cache-Control", "no-cache"}},
-                    QHttpServerResponder::StatusCode::Ok);
+    const QString name = path.mid(downloadsPrefix.size());
+    const std::shared_ptr<QFile> file = folder.openServed(name);
+    if (!file)
+        return HttpResponse::error(404, QStringLiteral("No such file."));
+    HttpResponse response(200, "application/octet-stream", QByteArray());
+    response.setHeader("Content-Disposition", contentDisposition(name));
+    response.setHeader("Cache-Control", "no-cache");
+    // The connection reads the file as the client takes it, a piece at a time.
+    response.stream = file;
+    response.streamLength = file->size();
+    return response;
 }

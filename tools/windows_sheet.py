@@ -24,6 +24,9 @@ with XSession(compositor=True, tray=True) as xs, tempfile.TemporaryDirectory() a
         xs.choose_tray_entry(index)
         wid = xs.wait_until(lambda: xs.window_ids("^%s$" % title, only_visible=True), 15,
                             "the %s window" % title)[0]
+        if title == "Settings":
+            # With the keyboard in the opacity box, its help shows under the boxes.
+            xs.click_at(wid, 145, 54)
         time.sleep(1)
         path = os.path.join(shots, "%d.png" % index)
         xs.run(["import", "-window", str(wid), path])

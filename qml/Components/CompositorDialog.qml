@@ -29,6 +29,7 @@ Window {
         }
 
         Button {
+            objectName: "okButton"
             anchors.right: parent.right
             text: qsTr("OK")
             onClicked: {

@@ -36,6 +36,7 @@ Window {
 
             // The windows' own button: this window must not load QtQuick.Controls (3 MB) for it.
             FlatButton {
+                objectName: "menuEntry" + index
                 width: menuColumn.width
                 height: 28
                 visible: !modelData.separator

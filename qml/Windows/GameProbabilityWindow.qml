@@ -1,6 +1,7 @@
 import QtQuick
 
-// The weights by which the game manager picks a game; 0 leaves a game out.
+// The weights by which the game manager picks a game. The rows stand in the order in which the
+// manager breaks a tie between the highest weights.
 Window {
     id: probabilityWindow
 
@@ -21,33 +22,33 @@ Window {
     }
 
     FieldLabel {
-        id: meteorLabel
-
-        x: 20
-        y: 20
-        text: qsTr("Meteors: ")
-    }
-
-    WeightBox {
-        objectName: "meteorGameProb"
-        y: 19
-        value: gameController.meteorGameProb
-        onEdited: v => gameController.meteorGameProb = v
-    }
-
-    FieldLabel {
         id: cryptoLabel
 
         x: 20
-        y: 45
+        y: 20
         text: qsTr("Cryptonite: ")
     }
 
     WeightBox {
         objectName: "cryptoGameProb"
-        y: 44
+        y: 19
         value: gameController.cryptoGameProb
         onEdited: v => gameController.cryptoGameProb = v
+    }
+
+    FieldLabel {
+        id: meteorLabel
+
+        x: 20
+        y: 45
+        text: qsTr("Meteors: ")
+    }
+
+    WeightBox {
+        objectName: "meteorGameProb"
+        y: 44
+        value: gameController.meteorGameProb
+        onEdited: v => gameController.meteorGameProb = v
     }
 
     FieldLabel {
@@ -65,7 +66,16 @@ Window {
         onEdited: v => gameController.snakeGameProb = v
     }
 
+    HelpLine {
+        objectName: "helpLine"
+        x: 20
+        y: 105
+        width: parent.width - 40
+        fallback: qsTr("The game with the highest number is always the one played (of equal highest numbers, the upper one). When all three are equal, each game is picked at random.")
+    }
+
     FlatButton {
+        objectName: "hideButton"
         anchors.horizontalCenter: parent.horizontalCenter
         y: parent.height - 40
         text: qsTr("Hide")

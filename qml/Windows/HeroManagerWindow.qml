@@ -11,9 +11,9 @@ Window {
 
     signal heroChanged(int heroNr)
 
-    width: 400
+    width: minimumWidth
     height: 300
-    minimumWidth: 400
+    minimumWidth: Math.max(400, buttons.width + 40)
     minimumHeight: 300
     visible: false
     title: qsTr("Hero Manager")
@@ -21,22 +21,27 @@ Window {
     // The stored hero reaches the roster when the window is made.
     Component.onCompleted: heroChanged(heroController.currentHero)
 
-    Item {
+    // Three balanced columns, read downwards: 7, 7 and 5 heroes, each column as wide as its
+    // longest name.
+    Grid {
         id: buttons
 
-        anchors.fill: parent
+        x: 20
+        y: 15
+        flow: Grid.TopToBottom
+        rows: Math.ceil(heroManagerWindow.heroNames.length / 3)
+        columnSpacing: 20
 
         Repeater {
             model: heroManagerWindow.heroNames
 
             RadioButton {
-                id: radio
-
                 objectName: "hero" + index
-                // Nine heroes in each of the first two columns, the last one alone in the third.
-                x: [20, 170, 280][Math.floor(index / 9)]
-                y: 20 + 25 * (index % 9)
+                height: 25
                 padding: 0
+                spacing: 6
+                font.pixelSize: 15
+                text: modelData
                 // The buttons share one parent, so checking one unchecks the others.
                 checked: heroController.currentHero === index
                 onCheckedChanged: {
@@ -45,26 +50,12 @@ Window {
                         heroController.currentHero = index;
                     }
                 }
-
-                Text {
-                    objectName: "heroLabel"
-                    x: 20
-                    y: -5
-                    font.pixelSize: 15
-                    text: modelData
-
-                    TapHandler {
-                        onTapped: {
-                            if (!radio.checked)
-                                radio.toggle();
-                        }
-                    }
-                }
             }
         }
     }
 
     FlatButton {
+        objectName: "hideButton"
         anchors.horizontalCenter: parent.horizontalCenter
         y: parent.height - 40
         text: qsTr("Hide")

@@ -102,6 +102,7 @@ Window {
         }
 
         FlatButton {
+            objectName: "hideButton"
             text: qsTr("Hide")
             onClicked: jokeManagerWindow.hide()
         }

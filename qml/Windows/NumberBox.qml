@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 
 // A white box holding one number of a controller. It shows `value` / `divisor` and, when the user
 // types a number the box accepts, reports it × `divisor` through edited(). It writes nothing for
@@ -17,7 +16,8 @@ Rectangle {
     property real maximum: 10
     property int decimals: 0
     property alias maximumLength: input.maximumLength
-    // Shown under the box while it has the keyboard focus; empty for none.
+    // Said by the window's help line (HelpLine) while the box has the keyboard focus; empty for
+    // none.
     property string help: ""
     readonly property alias text: input.text
     readonly property alias input: input
@@ -70,8 +70,9 @@ Rectangle {
     height: 20
     color: "white"
     radius: 2
-    border.width: 1
-    border.color: "#000000"
+    // Blue while it takes the keys, as the other fields and the buttons.
+    border.width: input.activeFocus ? 2 : 1
+    border.color: input.activeFocus ? "#3d57b8" : "#000000"
     Component.onCompleted: showValue()
     // A value from the controller replaces the text, unless it is the number being typed.
     onValueChanged: {
@@ -88,12 +89,14 @@ Rectangle {
     TextInput {
         id: input
 
-        width: parent.width
-        anchors.verticalCenter: parent.verticalCenter
+        // All of the box takes the click that gives it the focus.
+        anchors.fill: parent
         horizontalAlignment: TextInput.AlignHCenter
+        verticalAlignment: TextInput.AlignVCenter
         font.pixelSize: 14
         clip: true
         selectByMouse: true
+        activeFocusOnTab: true
         validator: RegularExpressionValidator {
             regularExpression: box.acceptedTexts()
         }
@@ -105,16 +108,5 @@ Rectangle {
             if (!activeFocus)
                 box.showValue();
         }
-    }
-
-    ToolTip {
-        parent: box
-        y: box.height + 4
-        // Long help wraps inside the window.
-        width: Math.min(implicitWidth, box.Window.width - 2 * margins)
-        visible: box.help !== "" && input.activeFocus
-        text: box.help
-        delay: 0
-        timeout: -1
     }
 }

@@ -81,7 +81,16 @@ Window {
         onEdited: v => heroController.heroPunchOffsetY = v
     }
 
+    HelpLine {
+        objectName: "helpLine"
+        x: 20
+        y: 130
+        width: parent.width - 40
+        fallback: qsTr("In pixels. Position: how far left of and above the cursor the hero stands. Punch: how far right and down the hero moves to punch, times the hero size.")
+    }
+
     FlatButton {
+        objectName: "hideButton"
         anchors.horizontalCenter: parent.horizontalCenter
         y: parent.height - 40
         text: qsTr("Hide")

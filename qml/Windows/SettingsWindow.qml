@@ -10,7 +10,7 @@ Window {
     property bool heroPaused: false
     // Boxes stand at their columns unless a label is wider than the room left for it.
     readonly property real leftBoxX: Math.max(120, 20 + Math.max(sizeLabel.implicitWidth, opacityLabel.implicitWidth, boredLabel.implicitWidth, lengthLabel.implicitWidth, thresholdLabel.implicitWidth, intervalLabel.implicitWidth) + 6)
-    readonly property real rightBoxX: Math.max(360, 220 + Math.max(accelerationLabel.implicitWidth, stillnessLabel.implicitWidth, dragLabel.implicitWidth, trailLabel.implicitWidth, turnLabel.implicitWidth, playLabel.implicitWidth) + 6)
+    readonly property real rightBoxX: Math.max(360, 220 + Math.max(accelerationLabel.implicitWidth, stillnessLabel.implicitWidth, dragLabel.implicitWidth, trailLabel.implicitWidth, turnLabel.implicitWidth, playLabel.implicitWidth) + 6, 20 + Math.max(autostartLabel.implicitWidth, fullScreenLabel.implicitWidth, noUpdateLabel.implicitWidth) + 6)
 
     signal playGames
     signal stopGame
@@ -41,10 +41,12 @@ Window {
         decimals: 1
         maximumLength: 3
         value: heroController.heroSize
+        help: qsTr("(1-10) Modifies the hero size.")
         onEdited: v => heroController.heroSize = v
     }
 
     CustomTooltip {
+        objectName: "heroSizeHelp"
         x: settingsWindow.leftBoxX + 55
         y: 20
         z: 10
@@ -274,7 +276,36 @@ Window {
         onToggled: appController.hideOverFullScreen = checked
     }
 
+    FieldLabel {
+        id: noUpdateLabel
+
+        x: 20
+        y: 265
+        text: qsTr("Tell me when no update is available")
+    }
+
+    CheckBox {
+        objectName: "tellNoUpdate"
+        x: settingsWindow.rightBoxX
+        y: noUpdateLabel.y + (noUpdateLabel.height - height) / 2
+        padding: 0
+        checked: appController.tellNoUpdate
+        onToggled: appController.tellNoUpdate = checked
+    }
+
+    // Below every field and above the buttons, where it covers nothing.
+    HelpLine {
+        objectName: "helpLine"
+        x: 20
+        y: 295
+        width: parent.width - 40
+        height: buttonRow.y - y - 5
+        elide: Text.ElideRight
+    }
+
     Row {
+        id: buttonRow
+
         anchors.horizontalCenter: parent.horizontalCenter
         y: parent.height - 40
         spacing: 5
@@ -294,6 +325,7 @@ Window {
         }
 
         FlatButton {
+            objectName: "hideButton"
             width: 60
             text: qsTr("Hide")
             onClicked: settingsWindow.hide()
@@ -310,6 +342,7 @@ Window {
         }
 
         FlatButton {
+            objectName: "exitButton"
             width: 60
             text: qsTr("Exit")
             onClicked: Qt.quit()

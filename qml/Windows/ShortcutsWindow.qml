@@ -38,9 +38,10 @@ Window {
         }
     }
 
-    width: 485
+    // Room for a field, its button and a margin, also when a label is long.
+    width: minimumWidth
     height: 300
-    minimumWidth: 485
+    minimumWidth: Math.max(485, fieldX + 250 + 10 + 100 + 20)
     minimumHeight: 300
     visible: false
     title: qsTr("Shortcuts")
@@ -76,6 +77,7 @@ Window {
             horizontalAlignment: TextInput.AlignHCenter
             clip: true
             readOnly: true
+            activeFocusOnTab: true
             text: field.pending !== "" ? field.pending : heroController[field.action + "Chord"]
         }
 
@@ -86,8 +88,9 @@ Window {
         }
 
         Connections {
+            // Tab and Shift+Tab move the keyboard focus between the fields; they are no chord.
             function onChordCaptured(chord) {
-                if (field.capturing)
+                if (field.capturing && !/^((Left|Right) Shift \+ )?Tab$/.test(chord))
                     field.pending = chord;
             }
 
@@ -172,8 +175,7 @@ Window {
         }
 
         FlatButton {
-            id: hideBtn
-
+            objectName: "hideButton"
             text: qsTr("Hide")
             onClicked: shortcutsWindow.hide()
         }

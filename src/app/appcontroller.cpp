@@ -1,6 +1,7 @@
 #include "app/appcontroller.h"
 
 #include "app/autostart.h"
+#include "app/windowplaces.h"
 #include "content/contentconfig.h"
 #include "content/jodapi.h"
 #include "content/qodapi.h"
@@ -71,6 +72,8 @@ AppController::AppController(QObject *parent) : QObject(parent)
             &AppController::updateSteppedAside);
     updateSteppedAside();
 
+    _windowPlaces = new WindowPlaces(_appSettings);
+    m_tellNoUpdate = _appSettings->value(QStringLiteral("updates/tellNoUpdate"), true).toBool();
     startUpdateCheck();
 }
 
@@ -120,8 +123,12 @@ void AppController::startUpdateCheck()
     connect(m_updater, &UpdateRegistry::appcastDownloaded, this, &AppController::displayAppcast);
     connect(m_updater, &UpdateRegistry::downloadFinished, this, &AppController::downloadFinished);
     m_updater->setModuleVersion(url, QStringLiteral("0.4"));
-    m_updater->setNotifyOnFinish(url, true);
-    m_updater->setNotifyOnUpdate(url, false);
+    // An offer always shows; "you run the latest" only as the user wants it.
+    m_updater->setNotifyOnFinish(url, m_tellNoUpdate);
+    m_updater->setNotifyOnUpdate(url, true);
+    // Started with the session, Zorbulon must not take the keyboard from what the user types
+    // into by then.
+    m_updater->setBoxesTakeFocus(url, !Autostart::startedBy(QCoreApplication::arguments()));
     m_updater->setUseCustomAppcast(url, false);
     m_updater->setDownloaderEnabled(url, true);
     m_updater->setMandatoryUpdate(url, true);
@@ -157,6 +164,7 @@ void AppController::downloadFinished(const QString &url, const QString &filepath
 AppController::~AppController()
 {
     SpriteItem::setSurfaceFactory({});
+    delete _windowPlaces;
 }
 
 // With no configured address the application serves its own content on loopback, so the bubble
@@ -166,7 +174,11 @@ void AppController::startContentServer()
     m_contentBaseUrl = ContentConfig::configuredBaseUrl();
     if (!m_contentBaseUrl.isEmpty())
         return;
-    _contentServer = new ContentServer(ContentServer::Options(), this);
+    ContentServer::Options options;
+    // Only this machine's programs reach it; a few hundred clients leave the desktop program
+    // its own file descriptors.
+    options.maxConnections = 200;
+    _contentServer = new ContentServer(options, this);
     if (_contentServer->start()) {
         m_contentBaseUrl = _contentServer->baseUrl();
         qInfo().noquote() << "Content server embedded at" << m_contentBaseUrl;
@@ -262,6 +274,25 @@ void AppController::setHideOverFullScreen(bool value)
     emit hideOverFullScreenChanged();
     _appSettings->setValue(QStringLiteral("desktop/hideOverFullScreen"), value);
     updateSteppedAside();
+}
+
+void AppController::setTellNoUpdate(bool value)
+{
+    if (value == m_tellNoUpdate)
+        return;
+    m_tellNoUpdate = value;
+    emit tellNoUpdateChanged();
+    _appSettings->setValue(QStringLiteral("updates/tellNoUpdate"), value);
+}
+
+QPoint AppController::windowPlace(const QString &name, int width, int height, int order) const
+{
+    return _windowPlaces->place(name, QSize(width, height), order);
+}
+
+void AppController::storeWindowPlace(const QString &name, int x, int y)
+{
+    _windowPlaces->store(name, QPoint(x, y));
 }
 
 void AppController::updateSteppedAside()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QPoint>
 #include <QString>
 
 class QQmlApplicationEngine;
@@ -11,6 +12,7 @@ class QODApi;
 class JODApi;
 class QSettings;
 class UpdateRegistry;
+class WindowPlaces;
 class X11Desktop;
 class CompositorInput;
 
@@ -41,6 +43,9 @@ class AppController : public QObject
     // screen. Stored; on by default.
     Q_PROPERTY(bool hideOverFullScreen READ hideOverFullScreen WRITE setHideOverFullScreen NOTIFY
                    hideOverFullScreenChanged)
+    // Whether the update check says so in a box when no newer version is published. Stored; on
+    // by default. An offered update always shows.
+    Q_PROPERTY(bool tellNoUpdate READ tellNoUpdate WRITE setTellNoUpdate NOTIFY tellNoUpdateChanged)
     // True while a full-screen window (when hideOverFullScreen) or the screen saver or lock
     // covers the desktop.
     Q_PROPERTY(bool steppedAside READ steppedAside NOTIFY steppedAsideChanged)
@@ -70,6 +75,12 @@ public:
     bool hideOverFullScreen() const { return m_hideOverFullScreen; }
     bool steppedAside() const { return m_steppedAside; }
     QString sessionNotice() const { return m_sessionNotice; }
+    bool tellNoUpdate() const { return m_tellNoUpdate; }
+    void setTellNoUpdate(bool value);
+    // Where the scene opens its window `name` ("Windows/SettingsWindow") of the given size, the
+    // `order`-th made in this run; and where the user left it.
+    Q_INVOKABLE QPoint windowPlace(const QString &name, int width, int height, int order) const;
+    Q_INVOKABLE void storeWindowPlace(const QString &name, int x, int y);
     void setStartWithDesktop(bool value);
     void setHideOverFullScreen(bool value);
     // The update appcast's address: the content server's base address + "/api/updates.json".
@@ -99,6 +110,7 @@ signals:
     void startWithDesktopChanged();
     void hideOverFullScreenChanged();
     void steppedAsideChanged();
+    void tellNoUpdateChanged();
     // Another start of Zorbulon asked this one to show its settings window.
     void showSettingsRequested();
     void contentErrorChanged();
@@ -136,6 +148,8 @@ private:
     void startContentServer();
     void setContentError(const QString &value);
     bool m_hideOverFullScreen = true;
+    bool m_tellNoUpdate = true;
+    WindowPlaces *_windowPlaces = nullptr;
     bool m_steppedAside = false;
     QString m_sessionNotice;
 };

@@ -20,6 +20,16 @@ bool isEnabled()
     return QFileInfo::exists(entryPath());
 }
 
+QString marker()
+{
+    return QStringLiteral("--autostart");
+}
+
+bool startedBy(const QStringList &arguments)
+{
+    return arguments.mid(1).contains(marker());
+}
+
 QString execArgument(const QString &program)
 {
     static const QString reserved = QStringLiteral(" \t\n\"'\\><~|&;$*?#()`");
@@ -51,11 +61,11 @@ QString entryText(const QString &program)
                           "Type=Application\n"
                           "Name=Zorbulon\n"
                           "Comment=An animated hero on your desktop\n"
-                          "Exec=%1\n"
+                          "Exec=%1 %2\n"
                           "Icon=zorbulon\n"
                           "Terminal=false\n"
                           "X-GNOME-Autostart-enabled=true\n")
-        .arg(execArgument(program));
+        .arg(execArgument(program), marker());
 }
 
 bool setEnabled(bool enabled, const QString &program)

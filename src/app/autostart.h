@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // Starting with the desktop the freedesktop way: a desktop entry in the user's autostart folder
 // ($XDG_CONFIG_HOME/autostart, ~/.config/autostart by default) that the session starts at login.
@@ -14,7 +15,12 @@ bool isEnabled();
 // the folder or file cannot be written or removed.
 bool setEnabled(bool enabled, const QString &program);
 
-// The text of the entry that starts `program`.
+// The argument the entry passes, by which the program knows the session started it.
+QString marker();
+// Whether `arguments` (the program's, its own name first) carry the marker.
+bool startedBy(const QStringList &arguments);
+
+// The text of the entry that starts `program` with the marker.
 QString entryText(const QString &program);
 // `program` as one argument of a desktop entry's Exec key, quoted and escaped as freedesktop.org
 // desktop entries want (quoting, then the string escapes of the file format).

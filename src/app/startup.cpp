@@ -1,6 +1,7 @@
 #include "app/startup.h"
 
 #include "app/appcontroller.h"
+#include "app/autostart.h"
 #include "app/singleinstance.h"
 #include "common/logmodule.h"
 #include "common/quitsignals.h"
@@ -25,7 +26,13 @@ int run(int argc, char **argv, const QUrl &mainScene, QSGRendererInterface::Grap
     // Before the log: a second start (a double click on the launcher) leaves no log file behind.
     SingleInstance instance(SingleInstance::displayFromArguments(argc, argv));
     if (!instance.acquire()) {
-        instance.askToShowSettings();
+        // A session that starts Zorbulon while it already runs (started by hand during the
+        // login) opens no window; a double click on the launcher does.
+        QStringList arguments;
+        for (int i = 0; i < argc; ++i)
+            arguments << QString::fromLocal8Bit(argv[i]);
+        if (!Autostart::startedBy(arguments))
+            instance.askToShowSettings();
         std::fprintf(stderr, "Zorbulon is already running\n");
         return 0;
     }

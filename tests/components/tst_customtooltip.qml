@@ -44,7 +44,7 @@ Item {
                     "tooltipText": "Size of the hero"
                 });
             const button = findChild(tooltip, "tooltipButton");
-            const box = findChild(tooltip, "tooltipBox");
+            const box = findChild(tooltip, "tooltipWindow");
             const timer = findChild(tooltip, "tooltipTimer");
             compare(timer.interval, 3000);
             verify(!timer.repeat);
@@ -89,8 +89,16 @@ Item {
             fuzzyCompare(text.x, (box.width - text.width) / 2, 1);
             fuzzyCompare(text.y, (box.height - text.height) / 2, 1);
             verify(!findChild(tooltip, "tooltipPicture").visible);
-            verify(box.z > findChild(tooltip, "tooltipButton").z);
-            compare(Qt.point(box.x, box.y), Qt.point(0, 0));
+            // A window of its own, as large as the box, beside the window of the button and at
+            // the button's height: it covers nothing there and takes no click.
+            const boxWindow = findChild(tooltip, "tooltipWindow");
+            verify(boxWindow.visible);
+            compare([boxWindow.width, boxWindow.height], [Math.ceil(box.width), Math.ceil(box.height)]);
+            const host = stage.Window.window;
+            verify(boxWindow.x >= host.x + host.width || boxWindow.x + boxWindow.width <= host.x);
+            compare(boxWindow.y, host.y + tooltip.mapToItem(null, 0, 0).y);
+            verify(boxWindow.flags & Qt.WindowTransparentForInput);
+            verify(boxWindow.flags & Qt.WindowDoesNotAcceptFocus);
         }
 
         function test_pictureFollowsHeroSize_data() {
@@ -129,17 +137,18 @@ Item {
             verify(picture.visible);
             compare(picture.width, data.width);
             compare(picture.height, data.height);
-            compare(text.y, 0);
-            compare(picture.y, 20);
+            // A margin of 5 around the text and the picture.
+            compare(text.y, 5);
+            compare(picture.y, text.y + text.height + 5);
             fuzzyCompare(picture.x, (box.width - picture.width) / 2, 1);
             compare(box.width, Math.max(text.width, picture.width) + 10);
-            compare(box.height, text.height + picture.height + 10);
+            compare(box.height, text.height + picture.height + 15);
 
             // The user changes the hero size while the tooltip exists.
             heroController.heroSize = data.size * 2;
             compare(picture.width, data.width * 2);
             compare(picture.height, data.height * 2);
-            compare(box.height, text.height + picture.height + 10);
+            compare(box.height, text.height + picture.height + 15);
         }
 
         function test_wideTextWidensPictureBox() {

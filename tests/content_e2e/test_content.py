@@ -1,14 +1,18 @@
 """The hero's bubble speaks on a machine with no network: the real program with its embedded
 content server shows the joke of the day, and with an unreachable server it runs on with an
-empty bubble."""
+empty bubble. The embedded server holds a local flood of endless request heads to its limits:
+the desktop program's memory stays where it was."""
 
 import datetime
 import json
 import os
+import re
 import socket
+import threading
 import time
 import unittest
 
+from test_hostile_requests import exchange, rss_kib
 from xharness import XSession
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -98,6 +102,24 @@ class BubbleText(unittest.TestCase):
             jokes = {joke_of(day), joke_of(datetime.datetime.utcnow().date())}
             self.assertTrue(any("Joke of the day: " + j in log for j in jokes), log)
             self.assertIn("Content server embedded at http://127.0.0.1:", log)
+
+            # Any local user can reach the embedded server: eight endless header lines of
+            # 8 MiB each are refused, and the program's memory stays near its level.
+            port = int(re.search(r"Content server embedded at http://127\.0\.0\.1:(\d+)",
+                                 log).group(1))
+            level = rss_kib(app.pid)
+            replies = []
+            floods = [threading.Thread(target=lambda: replies.append(exchange(
+                port, b"GET / HTTP/1.1\r\nX: " + b"x" * (8 * 1024 * 1024))))
+                for _ in range(8)]
+            for t in floods:
+                t.start()
+            for t in floods:
+                t.join()
+            self.assertEqual([r[0][:12] for r in replies], [b"HTTP/1.1 431"] * 8)
+            time.sleep(0.5)
+            self.assertLess(rss_kib(app.pid) - level, 8 * 1024)
+            self.assertTrue(app.running(), app.output())
 
     def test_unreachable_server_leaves_the_bubble_empty(self):
         port = free_closed_port()

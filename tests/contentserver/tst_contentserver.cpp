@@ -223,7 +223,7 @@ private slots:
         QVERIFY2(!error.value(QLatin1String("error")).toString().isEmpty(), r.body);
         QCOMPARE(r.headers.value("cache-control"), QByteArray("no-store"));
         if (status == 405)
-            QCOMPARE(r.headers.value("allow"), QByteArray("GET"));
+            QCOMPARE(r.headers.value("allow"), QByteArray("GET, HEAD"));
         // One log record, without the query that carries the token.
         QCOMPARE(served.count(), 1);
         QCOMPARE(served.at(0).at(1).toString(), QString::fromLatin1(method));

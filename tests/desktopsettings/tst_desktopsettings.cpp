@@ -59,8 +59,9 @@ private slots:
         QVERIFY(controller.startWithDesktop());
         QCOMPARE(changed.count(), 1);
         QSettings desktopFile(entry, QSettings::IniFormat);
+        // The marker tells the program that the session started it.
         QCOMPARE(desktopFile.value(QStringLiteral("Desktop Entry/Exec")).toString(),
-                 QCoreApplication::applicationFilePath());
+                 QCoreApplication::applicationFilePath() + " --autostart");
         QCOMPARE(desktopFile.value(QStringLiteral("Desktop Entry/Type")).toString(),
                  QStringLiteral("Application"));
         QProcess validate;
@@ -79,6 +80,23 @@ private slots:
         // The box shows the file, also one the user made or removed elsewhere.
         QVERIFY(Autostart::setEnabled(true, QStringLiteral("/usr/bin/zorbulon")));
         QVERIFY(controller.startWithDesktop());
+    }
+
+    void startedByTheSession_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<bool>("bySession");
+        QTest::newRow("by hand") << QStringList{"zorbulon"} << false;
+        QTest::newRow("by the autostart entry") << QStringList{"zorbulon", "--autostart"} << true;
+        QTest::newRow("among other arguments")
+            << QStringList{"zorbulon", "-display", ":1", "--autostart"} << true;
+        QTest::newRow("a program of that name") << QStringList{"--autostart"} << false;
+    }
+    void startedByTheSession()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(bool, bySession);
+        QCOMPARE(Autostart::startedBy(arguments), bySession);
     }
 
     void unwritableFolderLeavesTheBoxOff()

@@ -331,6 +331,13 @@ class XSession:
         out = self.run(cmd, check=False)
         return [int(w) for w in out.split()]
 
+    def window_role(self, wid):
+        """The window's WM_WINDOW_ROLE ("" when it has none): it tells apart windows that share
+        a title, as the update windows do."""
+        out = self.run(["xprop", "-id", str(wid), "WM_WINDOW_ROLE"], check=False)
+        found = re.search(r'= "(.*)"', out)
+        return found.group(1) if found else ""
+
     def window_info(self, wid):
         """xwininfo's fields of a window as a dict (e.g. "Depth", "Map State")."""
         info = {}

@@ -204,7 +204,8 @@ void TestLogModule::entryInFile_data()
     QTest::addColumn<QString>("word");
     QTest::addColumn<QString>("expectedMessage");
 
-    const QByteArray file("src/hero.cpp");
+    // The build machine's folders stay out of the log: only the file's name is written.
+    const QByteArray file("/home/builder/zorbulon/src/hero/hero.cpp");
     const QByteArray function("void Hero::step(int)");
     QTest::newRow("debug") << int(QtDebugMsg) << "hello" << file << function << 12 << "DEBUG"
                            << "hello";
@@ -232,6 +233,17 @@ void TestLogModule::entryInFile_data()
         << "qml says hi";
     QTest::newRow("UTF-8") << int(QtDebugMsg) << QString::fromUtf8("Grüße ✓ 日本") << file
                            << function << 1 << "DEBUG" << QString::fromUtf8("Grüße ✓ 日本");
+    QTest::newRow("relative path")
+        << int(QtInfoMsg) << "hello" << QByteArray("src/hero.cpp") << function << 3 << "INFO"
+        << "hello";
+    QTest::newRow("Windows path") << int(QtInfoMsg) << "hello"
+                                  << QByteArray("C:\\build\\src\\hero.cpp") << function << 3
+                                  << "INFO"
+                                  << "hello";
+    QTest::newRow("scene document")
+        << int(QtWarningMsg) << "from the scene"
+        << QByteArray("qrc:/qml/Windows/SettingsWindow.qml") << QByteArray() << 40 << "WARNING"
+        << "from the scene";
 }
 
 void TestLogModule::entryInFile()
@@ -256,7 +268,11 @@ void TestLogModule::entryInFile()
     const Entry &e = entries.first();
     QCOMPARE(e.word, word);
     QCOMPARE(e.message, expectedMessage);
-    QCOMPARE(e.file, QString::fromUtf8(file));
+    // The name after the last folder separator; a context without a file writes none.
+    const QString expectedFile = file.isNull()           ? QString()
+                                 : file.endsWith(".qml") ? QStringLiteral("SettingsWindow.qml")
+                                                         : QStringLiteral("hero.cpp");
+    QCOMPARE(e.file, expectedFile);
     QCOMPARE(e.function, QString::fromUtf8(function));
     QCOMPARE(e.line, line);
     QVERIFY2(e.when >= before.addMSecs(-1) && e.when <= after,
@@ -282,8 +298,11 @@ void TestLogModule::throughQtMessageFunctions()
     newText();
     QMessageLogger("b.cpp", 99, "int main()").warning().noquote() << "via %1 the logger";
     QMessageLogger("b.cpp", 100, "int main()").info().noquote() << "second";
+    // As the program's own messages carry it: the compiler's full path of this file.
+    qInfo("third");
     const QList<Entry> entries = parseEntries(newText());
-    QCOMPARE(entries.size(), 2);
+    QCOMPARE(entries.size(), 3);
+    QCOMPARE(entries[2].file, QStringLiteral("tst_logmodule.cpp"));
     QCOMPARE(entries[0].word, QStringLiteral("WARNING"));
     QCOMPARE(entries[0].message, QStringLiteral("via %1 the logger"));
     QCOMPARE(entries[0].file, QStringLiteral("b.cpp"));

@@ -7,6 +7,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
+#include <QPixmap>
 #include <QPointer>
 #include <QTimer>
 #include <functional>
@@ -30,6 +31,13 @@ public:
         QMessageBox::Icon icon;
         QRect geometry;
         bool onTop;
+        QString role;
+        // Whether it holds the application's other windows, and whether it takes the keyboard
+        // when shown.
+        bool modal;
+        bool activates;
+        // The picture in place of the standard icon; null when the box shows a standard one.
+        QPixmap iconPixmap;
     };
     QList<Seen> seen;
     // Runs just before a box is answered, while it is open (for example to look at the dialog).
@@ -44,7 +52,10 @@ private:
                 continue;
             m_answered.append(box);
             seen.append({box->windowTitle(), box->text(), box->informativeText(), box->icon(),
-                         box->geometry(), bool(box->windowFlags() & Qt::WindowStaysOnTopHint)});
+                         box->geometry(), bool(box->windowFlags() & Qt::WindowStaysOnTopHint),
+                         box->windowRole(), box->isModal(),
+                         !box->testAttribute(Qt::WA_ShowWithoutActivating),
+                         box->icon() == QMessageBox::NoIcon ? box->iconPixmap() : QPixmap()});
             if (whileOpen)
                 whileOpen(box);
             const QMessageBox::StandardButton answer =

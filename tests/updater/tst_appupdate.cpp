@@ -5,8 +5,11 @@
 #include "updateregistry.h"
 #include "updatertestsupport.h"
 
+#include <QFile>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -26,7 +29,13 @@ class TestAppUpdate : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { s_previous = qInstallMessageHandler(record); }
+    void initTestCase()
+    {
+        s_previous = qInstallMessageHandler(record);
+        // A settings store of this test's own, read before the first settings object exists.
+        QVERIFY(m_config.isValid());
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_config.path()));
+    }
     void cleanupTestCase() { qInstallMessageHandler(s_previous); }
 
     void checksTheEmbeddedServerAtStart()
@@ -46,7 +55,7 @@ private slots:
         QCOMPARE(registry->getModuleName(url), QStringLiteral("Zorbulon"));
         QCOMPARE(registry->getUserAgentString(url), QStringLiteral("Zorbulon/0.4 (Qt; Updater)"));
         QVERIFY(registry->getNotifyOnFinish(url));
-        QVERIFY(!registry->getNotifyOnUpdate(url));
+        QVERIFY(registry->getNotifyOnUpdate(url));
         QVERIFY(!registry->usesCustomAppcast(url));
         QVERIFY(registry->getDownloaderEnabled(url));
         QVERIFY(updater->mandatoryUpdate());
@@ -59,12 +68,38 @@ private slots:
         s_messages.clear();
         QVERIFY(finished.wait(15000));
         QCOMPARE(finished.at(0).at(0).toString(), url);
-        QCOMPARE(boxes.seen.size(), 1);
+        QTRY_COMPARE(boxes.seen.size(), 1);
         QCOMPARE(boxes.seen[0].text,
                  QStringLiteral("<h3>Congratulations! You are running the latest version of "
                                 "Zorbulon</h3>"));
         QVERIFY(s_messages.contains(QStringLiteral("Updater: ")));
         QVERIFY(desktop.quitCodes.isEmpty());
+    }
+
+    // "Tell me when no update is available" off: the check still runs and logs its outcome, and
+    // no box says it. The setting is read at start.
+    void noBoxWhenTheUserSaidSo()
+    {
+        ContentConfig::setConfiguredBaseUrl(QString());
+        QSettings(QStringLiteral("Quenwick"), QStringLiteral("Zorbulon"))
+            .setValue(QStringLiteral("updates/tellNoUpdate"), false);
+        DesktopRecorder desktop;
+        BoxAnswerer boxes;
+        QSignalSpy finished(UpdateRegistry::getInstance(), &UpdateRegistry::checkingFinished);
+        s_messages.clear();
+        AppController controller;
+        QVERIFY(!controller.tellNoUpdate());
+        QVERIFY(finished.wait(15000));
+        QTRY_VERIFY(s_messages.contains("Updater: Zorbulon 0.4 is the latest version"));
+        QTest::qWait(300);
+        QCOMPARE(boxes.seen.size(), 0);
+
+        // Switched on again, it is stored at once for the next start.
+        controller.setTellNoUpdate(true);
+        QCOMPARE(QSettings(QStringLiteral("Quenwick"), QStringLiteral("Zorbulon"))
+                     .value(QStringLiteral("updates/tellNoUpdate"))
+                     .toString(),
+                 QStringLiteral("true"));
     }
 
     void slotsAnswerOnlyTheirAddress()
@@ -88,6 +123,9 @@ private slots:
         QVERIFY(desktop.opened.isEmpty());
         ContentConfig::setConfiguredBaseUrl(QString());
     }
+
+private:
+    QTemporaryDir m_config;
 };
 
 UPDATER_TEST_MAIN(TestAppUpdate)

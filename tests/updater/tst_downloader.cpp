@@ -177,7 +177,10 @@ private slots:
     {
         Downloader dialog;
         QCOMPARE(dialog.objectName(), QStringLiteral("Downloader"));
-        QCOMPARE(dialog.windowTitle(), QStringLiteral("Updater"));
+        // The title and icon of every update window: the program's.
+        QCOMPARE(dialog.windowTitle(), QStringLiteral("Zorbulon update"));
+        QVERIFY(!dialog.windowIcon().isNull());
+        QCOMPARE(dialog.windowIcon().cacheKey(), QApplication::windowIcon().cacheKey());
         QCOMPARE(dialog.windowModality(), Qt::ApplicationModal);
         QVERIFY(dialog.windowFlags() & Qt::CustomizeWindowHint);
         QVERIFY(!(dialog.windowFlags() & Qt::WindowCloseButtonHint));
@@ -363,7 +366,7 @@ private slots:
         };
         stop(); // answered No
         QCOMPARE(boxes.seen.size(), 2);
-        QCOMPARE(boxes.seen[1].title, QStringLiteral("Updater"));
+        QCOMPARE(boxes.seen[1].title, QStringLiteral("Zorbulon update"));
         QCOMPARE(boxes.seen[1].text,
                  mandatory ? QStringLiteral("Are you sure you want to cancel the download? This "
                                             "is a mandatory update, exiting now will close the "
@@ -397,6 +400,10 @@ private slots:
             << "zorbulon_0.5_amd64.deb" << QByteArray("!<arch>\n") << true << true;
         QTest::newRow("not a program")
             << "notes.txt" << QByteArray("just words\n") << false << false;
+        // The desktop has no program for packages: the error says where the file is and how to
+        // install it.
+        QTest::newRow("Debian package, nothing opens it")
+            << "zorbulon_0.6_amd64.deb" << QByteArray("!<arch>\n") << false << false;
     }
     void installing()
     {
@@ -405,6 +412,9 @@ private slots:
         QFETCH(bool, starts);
         QFETCH(bool, opensWithTheDesktop);
         DesktopRecorder desktop;
+        const bool debianWithoutOpener = !starts && fileName.endsWith(".deb");
+        if (debianWithoutOpener)
+            QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
         BoxAnswerer boxes({QMessageBox::Yes, QMessageBox::Ok, QMessageBox::Close});
         if (!starts)
             QTest::ignoreMessage(QtWarningMsg, QRegularExpression("cannot start"));
@@ -418,8 +428,11 @@ private slots:
         } else {
             QVERIFY(desktop.quitCodes.isEmpty());
             QCOMPARE(boxes.seen.size(), 3);
-            QCOMPARE(boxes.seen[2].title, QStringLiteral("Error"));
+            QCOMPARE(boxes.seen[2].title, QStringLiteral("Zorbulon update"));
             QVERIFY2(boxes.seen[2].text.contains(path), qPrintable(boxes.seen[2].text));
+            if (debianWithoutOpener)
+                QVERIFY2(boxes.seen[2].text.contains("sudo apt-get install " + path),
+                         qPrintable(boxes.seen[2].text));
         }
         if (opensWithTheDesktop)
             QCOMPARE(desktop.opened, QList<QUrl>{QUrl::fromLocalFile(path)});

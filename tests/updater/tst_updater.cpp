@@ -176,14 +176,20 @@ private slots:
         QCOMPARE(updater->changelog(), QStringLiteral("Faster punches"));
         QCOMPARE(boxes.seen.size(), 1);
         QCOMPARE(boxes.seen[0].title, QStringLiteral("Zorbulon update"));
+        QCOMPARE(boxes.seen[0].role, QStringLiteral("update-offer"));
         QCOMPARE(boxes.seen[0].text,
                  QStringLiteral("<h3>Version 0.5 of Zorbulon has been released!</h3>"));
         QCOMPARE(boxes.seen[0].informativeText.contains("mandatory update"), mentionsMandatory);
+        // What is new comes first in the box.
+        QVERIFY2(boxes.seen[0].informativeText.contains("Faster punches"),
+                 qPrintable(boxes.seen[0].informativeText));
         QVERIFY(boxes.seen[0].onTop);
+        QVERIFY(boxes.seen[0].modal);
         const QRect screen = QGuiApplication::primaryScreen()->geometry();
         QCOMPARE(boxes.seen[0].geometry.topLeft(),
                  QPoint(screen.width() / 2 - 200, screen.height() / 2 - 300));
-        QCOMPARE(boxes.seen[0].icon, QMessageBox::Information);
+        // The program's icon, not the generic one.
+        QCOMPARE(boxes.seen[0].iconPixmap.size(), QSize(64, 64));
         QCOMPARE(desktop.quitCodes, quitCodes);
         QStringList openedTexts;
         for (const QUrl &u : desktop.opened)
@@ -200,7 +206,12 @@ private slots:
         const QJsonObject entry{{"latest-version", "0.4"}, {"download-url", ""}};
         Updater *updater = check(freshUrl("/api/updates.json", Route{200, appcast(entry)}), true);
         QVERIFY(!updater->updateAvailable());
-        QCOMPARE(boxes.seen.size(), 1);
+        QTRY_COMPARE(boxes.seen.size(), 1);
+        QCOMPARE(boxes.seen[0].title, QStringLiteral("Zorbulon update"));
+        QCOMPARE(boxes.seen[0].role, QStringLiteral("update-latest"));
+        QCOMPARE(boxes.seen[0].iconPixmap.size(), QSize(64, 64));
+        // Only news: it holds no other window of the program (the tray menu stays usable).
+        QVERIFY(!boxes.seen[0].modal);
         QCOMPARE(boxes.seen[0].text,
                  QStringLiteral("<h3>Congratulations! You are running the latest version of "
                                 "Zorbulon</h3>"));
@@ -209,15 +220,53 @@ private slots:
         QVERIFY(desktop.quitCodes.isEmpty());
     }
 
-    // A version text from the server is shown as text, not as markup.
+    // A version or changelog from the server is shown as text, not as markup.
     void versionFromTheServerIsText()
     {
         DesktopRecorder desktop;
         BoxAnswerer boxes({QMessageBox::No});
-        const QJsonObject entry{{"latest-version", "1.0<img src=x>"}, {"mandatory-update", false}};
+        const QJsonObject entry{{"latest-version", "1.0<img src=x>"},
+                                {"changelog", "Bolder <b>punches</b>\nand a cat"},
+                                {"mandatory-update", false}};
         check(freshUrl("/api/updates.json", Route{200, appcast(entry)}), false);
         QCOMPARE(boxes.seen.size(), 1);
         QVERIFY(boxes.seen[0].text.contains("Version 1.0&lt;img src=x&gt; of"));
+        QVERIFY2(boxes.seen[0].informativeText.contains("Bolder &lt;b&gt;punches&lt;/b&gt;<br>and "
+                                                        "a cat"),
+                 qPrintable(boxes.seen[0].informativeText));
+    }
+
+    // Either box of the check can show without taking the keyboard from the application the
+    // user types into (when the session started the program).
+    void boxesCanLeaveTheKeyboard_data()
+    {
+        QTest::addColumn<QString>("latest");
+        QTest::addColumn<bool>("takeFocus");
+        // A modal window gets the keyboard whatever it asks for: the offer waits for its answer
+        // without being modal when it must leave the keyboard alone.
+        QTest::addColumn<bool>("modal");
+        QTest::newRow("offer, takes the keyboard") << "0.5" << true << true;
+        QTest::newRow("offer, leaves the keyboard") << "0.5" << false << false;
+        QTest::newRow("latest version, takes the keyboard") << "0.4" << true << false;
+        QTest::newRow("latest version, leaves the keyboard") << "0.4" << false << false;
+    }
+    void boxesCanLeaveTheKeyboard()
+    {
+        QFETCH(QString, latest);
+        QFETCH(bool, takeFocus);
+        QFETCH(bool, modal);
+        DesktopRecorder desktop;
+        BoxAnswerer boxes({QMessageBox::No});
+        const QString url =
+            freshUrl("/api/updates.json",
+                     Route{200, appcast({{"latest-version", latest}, {"mandatory-update", true}})});
+        UpdateRegistry::getInstance()->setBoxesTakeFocus(url, takeFocus);
+        check(url, false);
+        QTRY_COMPARE(boxes.seen.size(), 1);
+        QCOMPARE(boxes.seen[0].activates, takeFocus);
+        QCOMPARE(boxes.seen[0].modal, modal);
+        // The answer counts either way: No to a mandatory update ends the program.
+        QCOMPARE(desktop.quitCodes, latest == "0.5" ? QList<int>{0} : QList<int>{});
     }
 
     // A check that could not decide tells the log, not the user.

@@ -92,6 +92,9 @@ private slots:
                  {"changelog", "Faster punches"},
                  {"mandatory", false}},
                 "zorbulon 0.5.sh", body);
+        // A file of this size is hashed beside the requests: offered once its digest is ready.
+        QTest::ignoreMessage(QtInfoMsg, QRegularExpression("offered once the SHA-256"));
+        QTRY_VERIFY(appcastEntry("linux").contains("sha256"));
         const QJsonObject entry = appcastEntry("linux");
         QCOMPARE(entry.value("latest-version").toString(), QStringLiteral("0.5"));
         QCOMPARE(entry.value("changelog").toString(), QStringLiteral("Faster punches"));

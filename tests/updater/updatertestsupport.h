@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QHash>
+#include <QIcon>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
@@ -142,6 +143,7 @@ public slots:
         QApplication app(argc, argv);                                                              \
         QApplication::setApplicationName("Zorbulon");                                              \
         QApplication::setApplicationVersion("0.4");                                                \
+        QApplication::setWindowIcon(QIcon(QStringLiteral(":/res/icon.png")));                      \
         TestClass test;                                                                            \
         return QTest::qExec(&test, argc, argv);                                                    \
     }

@@ -7,6 +7,7 @@ import os
 import socket
 import time
 import unittest
+import urllib.request
 
 from xharness import XSession
 
@@ -15,9 +16,12 @@ BUILD = os.environ.get("ZORBULON_BUILD") or os.path.join(os.path.dirname(__file_
 HOSTED_BIN = os.path.join(BUILD, "tests", "updater_e2e", "zorbulon_hosted")
 CONTENT_BIN = os.path.join(BUILD, "zorbulon-content")
 
-OFFER_BOX = "^Zorbulon update$"
-INSTALL_BOX = "^Install the update$"
-DIALOG = "^Updater$"
+# Every update window has the program's title; their roles tell them apart.
+TITLE = "^Zorbulon update$"
+OFFER_BOX = "update-offer"
+LATEST_BOX = "update-latest"
+INSTALL_BOX = "update-install"
+DIALOG = "update-download"
 
 
 def free_port():
@@ -47,10 +51,16 @@ class UpdaterOnTheDesktop(unittest.TestCase):
                            os.path.join(xs.tmp, "content")], name="content")
         url = "http://127.0.0.1:%d" % port
 
+        published = os.path.exists(os.path.join(xs.tmp, "content", "releases", "linux.json"))
+        opener = urllib.request.build_opener(urllib.request.ProxyHandler({}))
+
         def serving():
+            # Listening, and offering what is published: the server hashes a large installer
+            # beside its requests and offers it once the digest is ready.
             try:
-                with socket.create_connection(("127.0.0.1", port), timeout=1):
-                    return True
+                with opener.open(url + "/api/updates.json", timeout=2) as r:
+                    entry = json.load(r)["updates"]["linux"]
+                return not published or bool(entry["download-url"])
             except OSError:
                 return server.poll() is not None
         xs.wait_until(serving, 20, "content server listening")
@@ -58,8 +68,8 @@ class UpdaterOnTheDesktop(unittest.TestCase):
         return xs.start_app(binary=HOSTED_BIN, extra_env={"ZORBULON_E2E_CONTENT_URL": url},
                             answer_update_check=False)
 
-    def visible(self, xs, name):
-        return xs.window_ids(name, only_visible=True)
+    def visible(self, xs, role):
+        return [w for w in xs.window_ids(TITLE, only_visible=True) if xs.window_role(w) == role]
 
     def answer(self, xs, name, key="Return", timeout=30):
         """Waits for the box called `name`, gives it the keyboard and presses `key`."""
@@ -106,7 +116,7 @@ class UpdaterOnTheDesktop(unittest.TestCase):
         with XSession() as xs:
             # The embedded server with its bundled releases.
             app = xs.start_app(answer_update_check=False)
-            self.answer(xs, OFFER_BOX)
+            self.answer(xs, LATEST_BOX)
             time.sleep(1)
             self.assertTrue(app.running())
             self.assertIn("Updater: Zorbulon 0.4 is the latest version", app.log())

@@ -50,6 +50,12 @@ public:
 
     Q_INVOKABLE void erase(QQuickItem *item) { QTest::keyClick(item->window(), Qt::Key_Backspace); }
 
+    // One key (Qt.Key_Tab, ...) pressed and released in the window holding `item`.
+    Q_INVOKABLE void key(QQuickItem *item, int key)
+    {
+        QTest::keyClick(item->window(), Qt::Key(key));
+    }
+
     // A key pressed anywhere on the desktop, as the input layer reports it to the controller.
     Q_INVOKABLE void desktopKey(QObject *controller, int key, bool rightHand, bool pressed)
     {
@@ -101,7 +107,8 @@ public slots:
                                           {QStringLiteral("mainScreenWidth"), 1280},
                                           {QStringLiteral("mainScreenHeight"), 1000},
                                           {QStringLiteral("startWithDesktop"), false},
-                                          {QStringLiteral("hideOverFullScreen"), true}});
+                                          {QStringLiteral("hideOverFullScreen"), true},
+                                          {QStringLiteral("tellNoUpdate"), true}});
         QQmlContext *context = engine->rootContext();
         context->setContextProperty(QStringLiteral("heroController"), heroController);
         context->setContextProperty(QStringLiteral("gameController"), new GameController(engine));

@@ -64,6 +64,42 @@ class WindowsOnTheDesktop(unittest.TestCase):
             self.assertEqual(len(xs.window_ids("^Settings$")), 1)
             self.assertTrue(app.running(), app.output())
 
+    def test_windows_open_apart_and_where_left(self):
+        with XSession(compositor=True, tray=True, wm=True) as xs:
+            app = xs.start_app()
+            corners = {}
+            for entry in ENTRIES:
+                x, y, _, _ = geometry(xs, self.choose(xs, entry))
+                corners[entry] = (x, y)
+            # No window hides another one's title: every two corners stand apart.
+            for a in ENTRIES:
+                for b in ENTRIES[ENTRIES.index(a) + 1:]:
+                    (ax, ay), (bx, by) = corners[a], corners[b]
+                    self.assertTrue(abs(ax - bx) >= 20 or abs(ay - by) >= 20,
+                                    "%s at %s, %s at %s" % (a, corners[a], b, corners[b]))
+
+            # Moved by the user, hidden, and again after a restart: where it was left.
+            wid = xs.window_ids("^Offsets$", only_visible=True)[0]
+            xs.xdotool("windowmove", "--sync", wid, 60, 420)
+            moved = xs.wait_until(lambda: geometry(xs, wid)[:2] != corners["Offsets"] and
+                                  geometry(xs, wid)[:2], 10, "Offsets moved")
+            _, _, w, h = geometry(xs, wid)
+            xs.click_at(wid, w // 2, h - 28)
+            xs.wait_until(lambda: not xs.window_ids("^Offsets$", only_visible=True), 10,
+                          "Offsets hidden")
+            self.assertEqual(geometry(xs, self.choose(xs, "Offsets"))[:2], moved)
+            # Settings is still open at the end: its place is kept as the program ends.
+            wid = xs.window_ids("^Settings$", only_visible=True)[0]
+            xs.xdotool("windowmove", "--sync", wid, 700, 100)
+            settings_moved = xs.wait_until(lambda: geometry(xs, wid)[:2] != corners["Settings"]
+                                           and geometry(xs, wid)[:2], 10, "Settings moved")
+            app.stop()
+            self.assertIn("windowPlaces", open(xs.settings_path()).read())
+
+            xs.start_app()
+            self.assertEqual(geometry(xs, self.choose(xs, "Offsets"))[:2], moved)
+            self.assertEqual(geometry(xs, self.choose(xs, "Settings"))[:2], settings_moved)
+
     def start_with(self, xs, entry):
         """Starts the program and opens a window from the tray: (program, window, start time)."""
         xs.xdotool("mousemove", 1000, 600)
@@ -82,9 +118,15 @@ class WindowsOnTheDesktop(unittest.TestCase):
                 xs.xdotool("key", "ctrl+a")
                 xs.xdotool("type", "--delay", "80", text)
 
+            # Opacity first: its help shows while it has the keyboard, and the click on the
+            # boredom box below still lands in that box.
+            type_into(44, "7")
+            xs.wait_until(lambda: xs.read_settings().get("heroSettings/opacity") == "7", 10,
+                          "opacity 7 stored")
             type_into(79, "3")
             xs.wait_until(lambda: xs.read_settings().get("heroSettings/boredInterval") == "3000",
                           10, "boredom 3 s stored as 3000")
+            self.assertEqual(xs.read_settings().get("heroSettings/opacity"), "7")
             type_into(19, "2.5")
             xs.wait_until(lambda: xs.read_settings().get("heroSettings/0/size") == "2.5", 10,
                           "size 2.5 stored")
@@ -92,7 +134,7 @@ class WindowsOnTheDesktop(unittest.TestCase):
             type_into(44, "")
             xs.xdotool("key", "BackSpace")
             time.sleep(0.5)
-            self.assertEqual(xs.read_settings().get("heroSettings/opacity"), "10")
+            self.assertEqual(xs.read_settings().get("heroSettings/opacity"), "7")
 
             # Far from the window, the hero shows at the cursor once its bubble is gone.
             time.sleep(max(0, BUBBLE_GONE - (time.time() - started)))

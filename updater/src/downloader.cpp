@@ -7,7 +7,6 @@
 #include <QDateTime>
 #include <QFile>
 #include <QGuiApplication>
-#include <QIcon>
 #include <QLabel>
 #include <QMessageBox>
 #include <QNetworkAccessManager>
@@ -38,7 +37,8 @@ Downloader::Downloader(QWidget *parent) : QWidget(parent), m_ui(new Ui_Downloade
     m_manager->setTransferTimeout(TransferTimeoutMs);
     m_downloadDir.setPath(QDir::homePath() + QStringLiteral("/Downloads/"));
 
-    setWindowIcon(QIcon());
+    // The program's own icon (the application's) and the title all update windows share.
+    UpdaterActions::prepareWindow(*this, QStringLiteral("update-download"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     // Messages of a failed download can be long paths.
     m_ui->timeLabel->setWordWrap(true);
@@ -397,7 +397,7 @@ void Downloader::installUpdate()
     m_ui->timeLabel->setText(tr("The installer will open separately") + QStringLiteral("..."));
 
     QMessageBox box;
-    box.setWindowTitle(tr("Install the update"));
+    UpdaterActions::prepareWindow(box, QStringLiteral("update-install"));
     box.setIcon(QMessageBox::Question);
     box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
     box.setDefaultButton(QMessageBox::Ok);
@@ -423,8 +423,7 @@ void Downloader::installUpdate()
 void Downloader::openDownload()
 {
     if (m_fileName.isEmpty()) {
-        QMessageBox::critical(this, tr("Error"), tr("Cannot find downloaded update!"),
-                              QMessageBox::Close);
+        showError(tr("Cannot find downloaded update!"));
         return;
     }
     // One start per download, however often "Open" is pressed.
@@ -433,9 +432,7 @@ void Downloader::openDownload()
     QString error;
     if (!UpdaterActions::startInstaller(finalPath(), &error)) {
         qWarning().noquote() << "Updater: cannot start" << finalPath() << ":" << error;
-        QMessageBox::critical(this, tr("Error"),
-                              tr("Cannot start the update %1: %2").arg(finalPath(), error),
-                              QMessageBox::Close);
+        showError(tr("Cannot start the update %1: %2").arg(finalPath(), error));
         return;
     }
     _installerStarted = true;
@@ -444,11 +441,21 @@ void Downloader::openDownload()
     UpdaterActions::quitApplication(0);
 }
 
+// The text can be selected and copied: it may hold a path or a command to run.
+void Downloader::showError(const QString &text)
+{
+    QMessageBox box(QMessageBox::Critical, UpdaterActions::windowTitle(), text, QMessageBox::Close,
+                    this);
+    UpdaterActions::prepareWindow(box, QStringLiteral("update-error"));
+    box.setTextInteractionFlags(Qt::TextSelectableByMouse);
+    box.exec();
+}
+
 void Downloader::cancelDownload()
 {
     if (downloading()) {
         QMessageBox box;
-        box.setWindowTitle(tr("Updater"));
+        UpdaterActions::prepareWindow(box, QStringLiteral("update-cancel"));
         box.setIcon(QMessageBox::Question);
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
         box.setText(m_mandatoryUpdate

@@ -69,6 +69,7 @@ private:
     QString finalPath() const;
     void dropReply();
     void fail(const QString &what);
+    void showError(const QString &text);
 
     QString m_url;
     quint32 m_startTime = 0;

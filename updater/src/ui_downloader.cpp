@@ -84,7 +84,8 @@ void Ui_Downloader::setupUi(QWidget *Downloader)
 
 void Ui_Downloader::retranslateUi(QWidget *Downloader)
 {
-    Downloader->setWindowTitle(QCoreApplication::translate("Downloader", "Updater"));
+    Downloader->setWindowTitle(QCoreApplication::translate("Updater", "%1 update")
+                                   .arg(QCoreApplication::applicationName()));
     downloadLabel->setText(QCoreApplication::translate("Downloader", "Downloading updates"));
     timeLabel->setText(QCoreApplication::translate("Downloader", "Time remaining: 0 minutes"));
     openButton->setText(QCoreApplication::translate("Downloader", "Open"));

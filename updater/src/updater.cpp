@@ -3,7 +3,8 @@
 #include "downloader.h"
 #include "updateractions.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QIcon>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMessageBox>
@@ -36,6 +37,7 @@ Updater::Updater()
 
 Updater::~Updater()
 {
+    delete _latestBox;
     delete m_downloader;
     delete m_manager;
 }
@@ -104,6 +106,11 @@ void Updater::setUseCustomInstallProcedures(bool custom)
 void Updater::setMandatoryUpdate(bool mandatory_update)
 {
     m_mandatoryUpdate = mandatory_update;
+}
+
+void Updater::setBoxesTakeFocus(bool take)
+{
+    m_boxesTakeFocus = take;
 }
 
 void Updater::checkForUpdates()
@@ -224,12 +231,6 @@ void Updater::setUpdateAvailable(bool available)
 {
     m_updateAvailable = available;
 
-    QMessageBox box;
-    // Rich text for the heading; the version comes from the network and is shown as text.
-    box.setTextFormat(Qt::RichText);
-    box.setIcon(QMessageBox::Information);
-    box.setWindowTitle(tr("%1 update").arg(moduleName()));
-
     if (updateAvailable())
         qInfo().noquote() << "Updater: version" << latestVersion() << "of" << moduleName()
                           << "is available";
@@ -238,31 +239,68 @@ void Updater::setUpdateAvailable(bool available)
                           << "is the latest version";
 
     if (updateAvailable() && (notifyOnUpdate() || notifyOnFinish())) {
+        QMessageBox box;
+        prepareBox(box, QStringLiteral("update-offer"));
         box.setText(QStringLiteral("<h3>")
                     + tr("Version %1 of %2 has been released!")
                           .arg(latestVersion().toHtmlEscaped(), moduleName().toHtmlEscaped())
                     + QStringLiteral("</h3>"));
-        box.setInformativeText(
-            mandatoryUpdate()
-                ? tr("Would you like to download the update now? This is a mandatory update, "
-                     "exiting now will close the application. Do not stop the download process "
-                     "once it starts or it may break the application!")
-                : tr("Would you like to download the update now?"));
+        box.setInformativeText(offerText());
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
         box.setDefaultButton(QMessageBox::Yes);
-        if (UpdaterActions::runPlacedBox(box, -200, -300) == QMessageBox::Yes)
+        if (UpdaterActions::runPlacedBox(box, -200, -300, m_boxesTakeFocus) == QMessageBox::Yes)
             acceptUpdate();
         else if (mandatoryUpdate())
             UpdaterActions::quitApplication(0);
-    } else if (notifyOnFinish()) {
-        box.setText(QStringLiteral("<h3>")
-                    + tr("Congratulations! You are running the latest version of %1")
-                          .arg(moduleName().toHtmlEscaped())
-                    + QStringLiteral("</h3>"));
-        box.setInformativeText(tr("No updates are available for the moment"));
-        box.setStandardButtons(QMessageBox::Close);
-        UpdaterActions::runPlacedBox(box, -250, -300);
+    } else if (!updateAvailable() && notifyOnFinish()) {
+        // Only news: it waits for the user without holding the tray menu or any other window.
+        delete _latestBox;
+        _latestBox = new QMessageBox;
+        prepareBox(*_latestBox, QStringLiteral("update-latest"));
+        _latestBox->setText(QStringLiteral("<h3>")
+                            + tr("Congratulations! You are running the latest version of %1")
+                                  .arg(moduleName().toHtmlEscaped())
+                            + QStringLiteral("</h3>"));
+        _latestBox->setInformativeText(tr("No updates are available for the moment"));
+        _latestBox->setStandardButtons(QMessageBox::Close);
+        UpdaterActions::showPlacedBox(_latestBox, -250, -300, m_boxesTakeFocus);
     }
+}
+
+void Updater::prepareBox(QMessageBox &box, const QString &role) const
+{
+    UpdaterActions::prepareWindow(box, role);
+    // Rich text for the heading; texts from the network are escaped where they are used.
+    box.setTextFormat(Qt::RichText);
+    const QIcon icon = QApplication::windowIcon();
+    if (icon.isNull())
+        box.setIcon(QMessageBox::Information);
+    else
+        box.setIconPixmap(icon.pixmap(64, 64));
+}
+
+// What is new, when the appcast says, then the question. The changelog comes from the network:
+// shown as text, and a very long one only in part (the log has all of it).
+QString Updater::offerText() const
+{
+    static constexpr qsizetype MaxShown = 800;
+    QString info;
+    const QString changelog = m_changelog.trimmed();
+    if (!changelog.isEmpty()) {
+        QString shown = changelog.left(MaxShown);
+        if (changelog.size() > MaxShown)
+            shown += QStringLiteral("\u2026");
+        info = QStringLiteral("<p><b>") + tr("What is new:") + QStringLiteral("</b><br>")
+               + shown.toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>"))
+               + QStringLiteral("</p>");
+    }
+    const QString question =
+        mandatoryUpdate()
+            ? tr("Would you like to download the update now? This is a mandatory update, "
+                 "exiting now will close the application. Do not stop the download process "
+                 "once it starts or it may break the application!")
+            : tr("Would you like to download the update now?");
+    return info + QStringLiteral("<p>") + question + QStringLiteral("</p>");
 }
 
 void Updater::acceptUpdate()

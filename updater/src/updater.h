@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 class Downloader;
+class QMessageBox;
 class QNetworkAccessManager;
 class QNetworkReply;
 
@@ -34,6 +36,8 @@ public:
     bool mandatoryUpdate() const { return m_mandatoryUpdate; }
     bool updateAvailable() const { return m_updateAvailable; }
     bool downloaderEnabled() const { return m_downloaderEnabled; }
+    // Whether the boxes of the check take the keyboard when they show (true by default).
+    bool boxesTakeFocus() const { return m_boxesTakeFocus; }
     bool useCustomInstallProcedures() const;
     Downloader *downloader() const { return m_downloader; }
 
@@ -59,6 +63,7 @@ public slots:
     void setUseCustomAppcast(bool customAppcast);
     void setUseCustomInstallProcedures(bool custom);
     void setMandatoryUpdate(bool mandatory_update);
+    void setBoxesTakeFocus(bool take);
 
 private slots:
     void onReply(QNetworkReply *reply);
@@ -69,6 +74,8 @@ private:
     void checkFailed(const QString &why);
     void readAppcast(const QByteArray &data);
     void acceptUpdate();
+    void prepareBox(QMessageBox &box, const QString &role) const;
+    QString offerText() const;
 
     QString m_url;
     QString m_userAgentString;
@@ -78,6 +85,7 @@ private:
     bool m_updateAvailable = false;
     bool m_downloaderEnabled = true;
     bool m_mandatoryUpdate = false;
+    bool m_boxesTakeFocus = true;
     QString m_openUrl;
     QString m_platform;
     QString m_changelog;
@@ -90,4 +98,6 @@ private:
 
     QString _sha256;
     int _redirects = 0;
+    // The open "latest version" box, which blocks nothing and closes itself.
+    QPointer<QMessageBox> _latestBox;
 };

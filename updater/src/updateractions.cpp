@@ -2,11 +2,13 @@
 
 #include <QCoreApplication>
 #include <QDesktopServices>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QScreen>
 
 namespace UpdaterActions {
@@ -50,6 +52,16 @@ bool openWebPage(const QUrl &url)
     return true;
 }
 
+// `text` as one word of a shell command line.
+static QString shellWord(const QString &text)
+{
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_./+:=@%,-]+$"));
+    if (plain.match(text).hasMatch())
+        return text;
+    return QLatin1Char('\'') + QString(text).replace(QLatin1Char('\''), QStringLiteral("'\\''"))
+           + QLatin1Char('\'');
+}
+
 bool startInstaller(const QString &filePath, QString *error)
 {
     const QFileInfo info(filePath);
@@ -60,8 +72,11 @@ bool startInstaller(const QString &filePath, QString *error)
     if (info.suffix().compare(QLatin1String("deb"), Qt::CaseInsensitive) == 0) {
         if (QDesktopServices::openUrl(QUrl::fromLocalFile(info.absoluteFilePath())))
             return true;
-        *error =
-            QCoreApplication::translate("Downloader", "The desktop has no program to open it.");
+        *error = QCoreApplication::translate(
+                     "Downloader",
+                     "No program on this desktop opens Debian packages. To install the update, "
+                     "run in a terminal:\n\nsudo apt-get install %1")
+                     .arg(shellWord(info.absoluteFilePath()));
         return false;
     }
     QFile file(info.absoluteFilePath());
@@ -79,16 +94,53 @@ bool startInstaller(const QString &filePath, QString *error)
     return true;
 }
 
-int runPlacedBox(QMessageBox &box, int dx, int dy)
+QString windowTitle()
+{
+    return QCoreApplication::translate("Updater", "%1 update")
+        .arg(QCoreApplication::applicationName());
+}
+
+void prepareWindow(QWidget &window, const QString &role)
+{
+    window.setWindowTitle(windowTitle());
+    window.setWindowRole(role);
+}
+
+static void placeBox(QMessageBox &box, int dx, int dy, bool activate)
 {
     box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    // On X11 the window manager then leaves the keyboard where it is; a click still activates it.
+    box.setAttribute(Qt::WA_ShowWithoutActivating, !activate);
     if (QScreen *screen = QGuiApplication::primaryScreen()) {
         const QRect geometry = screen->geometry();
         box.setGeometry(geometry.width() / 2 + dx, geometry.height() / 2 + dy, 300, 100);
     }
     box.raise();
+}
+
+int runPlacedBox(QMessageBox &box, int dx, int dy, bool activate)
+{
+    placeBox(box, dx, dy, activate);
+    if (activate) {
+        box.show();
+        return box.exec();
+    }
+    // A modal window is given the keyboard whatever it asks: this one waits for its answer
+    // without being modal.
+    box.setWindowModality(Qt::NonModal);
+    QEventLoop loop;
+    QObject::connect(&box, &QMessageBox::finished, &loop, &QEventLoop::quit);
     box.show();
-    return box.exec();
+    loop.exec(QEventLoop::DialogExec);
+    return box.result();
+}
+
+void showPlacedBox(QMessageBox *box, int dx, int dy, bool activate)
+{
+    box->setWindowModality(Qt::NonModal);
+    QObject::connect(box, &QMessageBox::finished, box, &QObject::deleteLater);
+    placeBox(*box, dx, dy, activate);
+    box->show();
 }
 
 } // namespace UpdaterActions

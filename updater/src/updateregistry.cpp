@@ -179,3 +179,8 @@ void UpdateRegistry::setMandatoryUpdate(const QString &url, bool mandatory_updat
 {
     getUpdater(url)->setMandatoryUpdate(mandatory_update);
 }
+
+void UpdateRegistry::setBoxesTakeFocus(const QString &url, bool take)
+{
+    getUpdater(url)->setBoxesTakeFocus(take);
+}

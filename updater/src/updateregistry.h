@@ -50,6 +50,7 @@ public slots:
     void setUseCustomAppcast(const QString &url, bool customAppcast);
     void setUseCustomInstallProcedures(const QString &url, bool custom);
     void setMandatoryUpdate(const QString &url, bool mandatory_update);
+    void setBoxesTakeFocus(const QString &url, bool take);
 
 private:
     UpdateRegistry() = default;

@@ -7,10 +7,12 @@ TestCase {
     id: testCase
 
     property string windowName
+    // The folder of the window's document under qrc:/qml/.
+    property string windowFolder: "Windows"
     property var shown: null
 
     function openWindow() {
-        const component = Qt.createComponent("qrc:/qml/Windows/" + windowName + ".qml");
+        const component = Qt.createComponent("qrc:/qml/" + windowFolder + "/" + windowName + ".qml");
         compare(component.status, Component.Ready, component.errorString());
         shown = createTemporaryObject(component, testCase);
         verify(shown);

@@ -77,6 +77,10 @@ WindowTestCase {
 
     function test_weightsDriveTheChoice(data) {
         boxes.forEach((name, i) => typeInto(field(name), data.typed[i]));
+        // As the window's help says: of equal highest numbers, the upper row's game is played.
+        const highest = Math.max(...data.typed.map(Number));
+        const tied = boxes.filter((name, i) => Number(data.typed[i]) === highest);
+        compare(tied.reduce((upper, name) => field(name).y < field(upper).y ? name : upper), boxes[data.game]);
         const manager = createTemporaryObject(managerComponent, testCase);
         for (let round = 0; round < 3; ++round) {
             manager.startGame();

@@ -29,11 +29,19 @@ WindowTestCase {
         return result;
     }
 
-    function test_nineteenHeroesInThreeColumns() {
+    // Three columns read downwards, 7, 7 and 5 heroes: none alone in a column.
+    function test_nineteenHeroesInBalancedColumns() {
         compare(checkedButtons(), [0]);
-        compare([field("hero8").x, field("hero8").y], [20, 220]);
-        compare([field("hero9").x, field("hero9").y], [170, 20]);
-        compare([field("hero18").x, field("hero18").y], [280, 20]);
+        const column = i => field("hero" + i).x;
+        const row = i => Math.round((field("hero" + i).y - field("hero0").y) / 25);
+        for (let i = 0; i < 19; ++i) {
+            const expected = [Math.floor(i / 7), i % 7];
+            compare([[column(0), column(7), column(14)].indexOf(column(i)), row(i)], expected, "hero " + i);
+        }
+        verify(column(0) < column(7) && column(7) < column(14));
+        // Each column starts right of the longest name before it.
+        verify(column(7) >= column(0) + field("hero1").implicitWidth);
+        verify(shown.width >= column(14) + Math.max(...[14, 15, 16, 17, 18].map(i => field("hero" + i).implicitWidth)));
     }
 
     function test_checkingNinja() {
@@ -55,7 +63,7 @@ WindowTestCase {
         const count = () => ++changes;
         heroController.currentHeroChanged.connect(count);
         mouseClick(field("hero0"));
-        mouseClick(findChild(field("hero0"), "heroLabel"));
+        mouseClick(field("hero0"), field("hero0").width - 5, field("hero0").height / 2);
         heroController.currentHeroChanged.disconnect(count);
         compare(reported, []);
         compare(changes, 0);
@@ -69,11 +77,11 @@ WindowTestCase {
         compare(reported, [12]);
     }
 
-    function test_labelSelects() {
-        const label = findChild(field("hero3"), "heroLabel");
-        verify(label);
-        compare(label.text, "Cat");
-        mouseClick(label);
+    // A click on the name, right of the round button, chooses the hero too.
+    function test_nameSelects() {
+        const radio = field("hero3");
+        compare(radio.text, "Cat");
+        mouseClick(radio, radio.width - 5, radio.height / 2);
         compare(heroController.currentHero, 3);
         compare(reported, [3]);
     }

@@ -45,9 +45,7 @@ WindowTestCase {
             return;
         if (isControl(item)) {
             controls.push(item);
-            // A check box or radio button carries no text; the label beside it is its own.
-            if (item.checkable === undefined)
-                control = item;
+            control = item;
         }
         if (isText(item))
             texts.push({

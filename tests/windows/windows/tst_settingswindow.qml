@@ -273,8 +273,8 @@ WindowTestCase {
         verify(shown.visible);
     }
 
-    // The desktop boxes show and write the application controller's two properties (what those
-    // do to the autostart entry and the store is the controller's own test).
+    // The desktop and update boxes show and write the application controller's properties (what
+    // those do to the autostart entry and the store is the controller's own test).
     function test_desktopSwitches_data() {
         return [{
                 "tag": "start with the desktop",
@@ -283,6 +283,10 @@ WindowTestCase {
             }, {
                 "tag": "hide over full screen",
                 "box": "hideOverFullScreen",
+                "initially": true
+            }, {
+                "tag": "tell when no update is available",
+                "box": "tellNoUpdate",
                 "initially": true
             }];
     }
