@@ -70,18 +70,27 @@ Item {
         hero.img = gameOverImg;
     }
 
+    // Where the hero stands for a cursor at (x, y): at the cursor by the hero's offsets, or
+    // just below and right of it where its window would take the cursor's clicks.
+    function standX(x) {
+        return heroController.keepOffCursor ? x + 4 : x - heroController.heroPosOffsetX;
+    }
+    function standY(y) {
+        return heroController.keepOffCursor ? y + 4 : y - heroController.heroPosOffsetY;
+    }
+
     // What a cursor sample at (x, y) does to the hero's place, by state.
     function followCursor(x, y) {
         switch (heroState) {
         case "idle":
         case "moving":
-            glide.moveTo(x - heroController.heroPosOffsetX, y - heroController.heroPosOffsetY);
+            glide.moveTo(standX(x), standY(y));
             break;
         case "leftdrag":
             glide.moveTo(x - 55, y);
             break;
         case "bored":
-            if (x - heroController.heroPosOffsetX !== boredX || y - heroController.heroPosOffsetY !== boredY)
+            if (standX(x) !== boredX || standY(y) !== boredY)
                 heroState = "idle";
             break;
         }
@@ -105,7 +114,7 @@ Item {
         bubbleLoader.active = false;
         sleepAnim.stop();
         hero.img = boredImg;
-        glide.moveTo(heroController.mouseX - heroController.heroPosOffsetX, heroController.mouseY - heroController.heroPosOffsetY);
+        glide.moveTo(standX(heroController.mouseX), standY(heroController.mouseY));
         controllerConnection.enabled = true;
     }
     onHeroStateChanged: {
@@ -287,7 +296,7 @@ Item {
         onTriggered: {
             hero.img = boredImg;
             hero.speed = 1;
-            glide.moveTo(heroController.mouseX - heroController.heroPosOffsetX, heroController.mouseY - heroController.heroPosOffsetY);
+            glide.moveTo(standX(heroController.mouseX), standY(heroController.mouseY));
             hero.playing = true;
             glide.turnTo(0);
             heroState = "idle";

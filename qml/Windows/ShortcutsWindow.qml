@@ -9,7 +9,7 @@ Window {
 
     readonly property real fieldX: Math.max(110, 20 + Math.max(pointerLabel.implicitWidth, stopLabel.implicitWidth) + 6)
     // What the last button did, or how to change a chord.
-    property string message: qsTr("Click a field, press the new chord, then Save New.")
+    property string message: appController.desktopKind === "plasma" ? qsTr("Click a field, press the new chord, then Save New. On KDE Plasma the chords are KWin shortcuts: left and right modifiers are not told apart there.") : qsTr("Click a field, press the new chord, then Save New.")
     property bool refused: false
 
     function say(text, isRefusal) {

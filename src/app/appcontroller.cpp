@@ -84,6 +84,8 @@ void AppController::startCompositorInput()
     if (!CompositorInput::waylandSession())
         return;
     _compositorInput = new CompositorInput(this);
+    // XWayland gives the pointer to an X window's whole surface, whatever its input shape.
+    _heroController->setKeepOffCursor(true);
     QRect desktop;
     for (QScreen *screen : QGuiApplication::screens())
         desktop |= screen->geometry();
@@ -110,6 +112,20 @@ void AppController::startCompositorInput()
     connect(_gameController, &GameController::snakeRunningChanged, _compositorInput,
             &CompositorInput::setArrowKeys);
     qInfo().noquote() << "Desktop:" << _compositorInput->summary();
+}
+
+QString AppController::desktopKind() const
+{
+    if (!_compositorInput)
+        return QStringLiteral("x11");
+    switch (_compositorInput->desktop()) {
+    case CompositorInput::Desktop::Plasma:
+        return QStringLiteral("plasma");
+    case CompositorInput::Desktop::Gnome:
+        return QStringLiteral("gnome");
+    default:
+        return QStringLiteral("wayland");
+    }
 }
 
 // One check per start, answered later through the event loop; its boxes are modal.

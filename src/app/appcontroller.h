@@ -52,6 +52,9 @@ class AppController : public QObject
     // What the user has to know about the desktop session and do for Zorbulon (the GNOME Shell
     // extension to enable, for example): the scene shows each new text in a dialog.
     Q_PROPERTY(QString sessionNotice READ sessionNotice NOTIFY sessionNoticeChanged)
+    // "x11", or in a Wayland session "plasma", "gnome" or "wayland" (another compositor): where
+    // the pointer and the chords come from, and so what the windows tell about them.
+    Q_PROPERTY(QString desktopKind READ desktopKind CONSTANT)
 
 public:
     explicit AppController(QObject *parent = nullptr);
@@ -81,6 +84,7 @@ public:
     // `order`-th made in this run; and where the user left it.
     Q_INVOKABLE QPoint windowPlace(const QString &name, int width, int height, int order) const;
     Q_INVOKABLE void storeWindowPlace(const QString &name, int x, int y);
+    QString desktopKind() const;
     void setStartWithDesktop(bool value);
     void setHideOverFullScreen(bool value);
     // The update appcast's address: the content server's base address + "/api/updates.json".

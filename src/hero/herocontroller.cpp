@@ -92,6 +92,14 @@ void HeroController::setCursorSource(CursorSource *source)
     _sampler->setSource(source);
 }
 
+void HeroController::setKeepOffCursor(bool value)
+{
+    if (_keepOffCursor == value)
+        return;
+    _keepOffCursor = value;
+    emit keepOffCursorChanged();
+}
+
 CursorSource *HeroController::desktopCursorSource() const
 {
     return _desktopInput;

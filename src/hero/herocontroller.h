@@ -67,6 +67,11 @@ class HeroController : public QObject, public KeySink
     // While true the chords raise nothing: the next chord pressed is reported by chordCaptured.
     Q_PROPERTY(bool capturingChord READ capturingChord WRITE setCapturingChord NOTIFY
                    capturingChordChanged)
+    // True where a window under the pointer takes its clicks whatever its input shape (XWayland
+    // in a Wayland session): the hero then stands just below and right of the cursor, never
+    // under it, so that clicks reach the window beneath.
+    Q_PROPERTY(bool keepOffCursor READ keepOffCursor WRITE setKeepOffCursor NOTIFY
+                   keepOffCursorChanged)
 
 public:
     // Live: listens to the desktop's keys, reads the desktop's cursor and samples every 20 ms.
@@ -128,6 +133,8 @@ public:
     QString pointerOnOffChord() const;
     QString stopGameChord() const;
     bool capturingChord() const;
+    bool keepOffCursor() const { return _keepOffCursor; }
+    void setKeepOffCursor(bool value);
 
     void setCurrentHero(int value);
     void setHeroSize(float value);
@@ -183,6 +190,7 @@ signals:
     void heroPunchOffsetYChanged();
     void chordsChanged();
     void capturingChordChanged();
+    void keepOffCursorChanged();
     void chordCaptured(const QString &chord);
 
 public slots:
@@ -218,6 +226,7 @@ private:
     ChordBindings *_bindings = nullptr;
     X11Input *_desktopInput = nullptr;
     bool _quietWhenStill = true;
+    bool _keepOffCursor = false;
 
     float m_heroSize = 0;
     float m_heroOpacity = 0;

@@ -13,8 +13,8 @@ import unittest
 from gnomeharness import GnomeSession, UUID
 
 BUBBLE_GONE = 6.8  # seconds after start: the joke bubble is gone and the hero reacts
-# The default hero is drawn at the pointer minus its follow offsets (10, 10).
-OFFSET = 10
+# In a Wayland session the hero stands just below and right of the pointer, 4 px off.
+OFF = 4
 REPORTING = "GNOME Shell: Zorbulon's extension reports the pointer and the chords"
 SNAKE_STARTED = ">>> Game system: Snake single started!"
 SNAKE_FINISHED = ">>> Game system: Snake single finished!"
@@ -71,7 +71,7 @@ class ZorbulonOnGnomeWayland(unittest.TestCase):
             # Two far places over the native window: the hero follows.
             for x, y in ((1040, 680), (150, 700)):
                 gs.move_in_steps((x, y))
-                self.wait_hero_at(gs, x - OFFSET, y - OFFSET, "hero at (%d, %d)" % (x, y))
+                self.wait_hero_at(gs, x + OFF, y + OFF, "hero at (%d, %d)" % (x, y))
 
             # The native window has the keyboard; the hide chord hides the hero all the same,
             # and the chord's key does not reach the window. Again: the hero is back.
@@ -80,21 +80,19 @@ class ZorbulonOnGnomeWayland(unittest.TestCase):
             gs.key("shift+ctrl+alt+x")
             gs.wait_until(lambda: self.hero_window(gs) is None, 5, "hero hidden by the chord")
             gs.key("shift+ctrl+alt+x")
-            self.wait_hero_at(gs, 140, 690, "hero back after the second chord")
+            self.wait_hero_at(gs, 150 + OFF, 700 + OFF, "hero back after the second chord")
             self.assertNotIn("X", native.keys())
             self.assertTrue(app.running(), app.output())
 
-    # Mutter 43 hands the pointer to the hero's small XWayland window although its X input shape
-    # is empty: the click lands in XWayland (the hero punches) and the native window beneath
-    # never sees it. (With the hero drawn in a screen-sized frame window the same clicks reached
-    # the native window.) Clicks beside the hero do reach it: every case's focusing click.
-    @unittest.expectedFailure
-    def test_click_on_the_hero_reaches_the_native_window(self):
+    # Mutter 43, as KWin, hands the pointer to an XWayland window's whole rectangle whatever its
+    # X input shape (a click on the hero under the pointer never reached the native window), so
+    # the hero stands off the pointer there: clicks at the pointer reach the window beneath.
+    def test_clicks_at_the_pointer_reach_the_native_window(self):
         with GnomeSession() as gs:
             app, native = self.start(gs)
             for x, y in ((1040, 680), (150, 700)):
                 gs.move_in_steps((x, y))
-                self.wait_hero_at(gs, x - OFFSET, y - OFFSET, "hero at (%d, %d)" % (x, y))
+                self.wait_hero_at(gs, x + OFF, y + OFF, "hero at (%d, %d)" % (x, y))
                 gs.click(1)
                 gs.wait_until(lambda: native.saw("release", x, y, 1), 5,
                               "the click at (%d, %d) reaches the native window" % (x, y))
