@@ -20,7 +20,7 @@ UUID = "zorbulon@quenwick.org"
 EXTENSION_DIR = os.environ.get("GNOME_EXTENSION_DIR") or os.path.join(
     os.path.dirname(__file__), "..", "..", "data", "gnome-shell", UUID)
 NATIVEWINDOW = os.environ.get("GNOME_NATIVEWINDOW") or os.path.join(
-    os.environ.get("ZORBULON_BUILD", "build"), "tests", "gnome_e2e", "nativewindow")
+    os.environ.get("ZORBULON_BUILD", "build"), "tests", "wayland_e2e", "nativewindow")
 
 # Linux input event codes (linux/input-event-codes.h) of the buttons and keys. Keys go by their
 # codes: Mutter's keysym call moved no key for a Wayland client here.
@@ -218,7 +218,7 @@ class GnomeSession(XSession):
             os.remove(out)  # a window of an earlier start
         self.native_proc = self.start([NATIVEWINDOW] + list(args), name="native", env=env)
         native = NativeWindow(out)
-        self.wait_until(lambda: "ready" in native.lines(), 20, "the native window shown")
+        self.wait_until(lambda: "shown" in native.lines(), 20, "the native window shown")
         self.leave_overview()
         # A Wayland client does not learn where its window stands: a motion tells. (The window
         # hears the pointer only once the overview's closing is over: nudged until it does.)
@@ -257,15 +257,18 @@ class NativeWindow:
             return f.read().splitlines()
 
     def events(self, kind):
-        """(x, y[, button]) of every `kind` event ("motion", "press", "release") in turn."""
+        """(x, y) of every motion, (x, y, button) of every press or release, in turn."""
         found = []
         for line in self.lines():
             words = line.split()
-            if words[0] == kind:
-                values = [int(w) for w in words[1:]]
-                values[0] += self.origin[0]
-                values[1] += self.origin[1]
-                found.append(tuple(values))
+            if words[0] != kind:
+                continue
+            values = [int(w) for w in words[1:]]
+            if kind != "motion":
+                values = values[1:] + values[:1]  # "press BUTTON X Y"
+            values[0] += self.origin[0]
+            values[1] += self.origin[1]
+            found.append(tuple(values))
         return found
 
     def last(self, kind):
@@ -276,4 +279,5 @@ class NativeWindow:
         return tuple(values) in self.events(kind)
 
     def keys(self):
-        return [line.split(None, 1)[1] for line in self.lines() if line.startswith("key ")]
+        """The Qt::Key of every key pressed, in turn."""
+        return [int(line.split()[1]) for line in self.lines() if line.startswith("key ")]

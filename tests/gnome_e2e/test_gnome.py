@@ -16,6 +16,8 @@ BUBBLE_GONE = 6.8  # seconds after start: the joke bubble is gone and the hero r
 # In a Wayland session the hero stands just below and right of the pointer, 4 px off.
 OFF = 4
 REPORTING = "GNOME Shell: Zorbulon's extension reports the pointer and the chords"
+# Qt::Key values of the keys the native window is to see.
+KEY_A, KEY_X, KEY_DOWN = 0x41, 0x58, 0x01000015
 SNAKE_STARTED = ">>> Game system: Snake single started!"
 SNAKE_FINISHED = ">>> Game system: Snake single finished!"
 
@@ -76,12 +78,12 @@ class ZorbulonOnGnomeWayland(unittest.TestCase):
             # The native window has the keyboard; the hide chord hides the hero all the same,
             # and the chord's key does not reach the window. Again: the hero is back.
             gs.key("a")
-            gs.wait_until(lambda: "A" in native.keys(), 5, "a key typed into the native window")
+            gs.wait_until(lambda: KEY_A in native.keys(), 5, "a key typed into the native window")
             gs.key("shift+ctrl+alt+x")
             gs.wait_until(lambda: self.hero_window(gs) is None, 5, "hero hidden by the chord")
             gs.key("shift+ctrl+alt+x")
             self.wait_hero_at(gs, 150 + OFF, 700 + OFF, "hero back after the second chord")
-            self.assertNotIn("X", native.keys())
+            self.assertNotIn(KEY_X, native.keys())
             self.assertTrue(app.running(), app.output())
 
     # Mutter 43, as KWin, hands the pointer to an XWayland window's whole rectangle whatever its
@@ -119,11 +121,11 @@ class ZorbulonOnGnomeWayland(unittest.TestCase):
                       if b == (a[0], a[1] + 50)]
             self.assertGreaterEqual(len(turned), 2, parts)
             # During the game the arrows are the snake's; after it they are the window's again.
-            self.assertNotIn("Down", native.keys())
+            self.assertNotIn(KEY_DOWN, native.keys())
             self.wait_log(app, SNAKE_FINISHED, 15)
             time.sleep(0.5)
             gs.key("Down")
-            gs.wait_until(lambda: "Down" in native.keys(), 5, "arrows back to the window")
+            gs.wait_until(lambda: KEY_DOWN in native.keys(), 5, "arrows back to the window")
             self.assertTrue(app.running(), app.output())
 
     def test_chords_go_back_to_the_desktop_when_zorbulon_ends_or_dies(self):
@@ -135,7 +137,7 @@ class ZorbulonOnGnomeWayland(unittest.TestCase):
                 app, native = self.start(gs)
                 gs.key("shift+ctrl+alt+x")
                 time.sleep(1)
-                self.assertNotIn("X", native.keys(), end)
+                self.assertNotIn(KEY_X, native.keys(), end)
                 if end == "quit":
                     app.stop()
                     self.assertIn("Ending on signal", app.log())
@@ -143,7 +145,7 @@ class ZorbulonOnGnomeWayland(unittest.TestCase):
                     app.proc.kill()
                     app.wait()
                 gs.key("shift+ctrl+alt+x")
-                gs.wait_until(lambda: "X" in native.keys(), 5,
+                gs.wait_until(lambda: KEY_X in native.keys(), 5,
                               "the chord reaches the window after Zorbulon's " + end)
                 gs.stop(gs.native_proc)
 
