@@ -33,21 +33,24 @@ Window {
             "action": () => Qt.quit()
         }]
     property bool permissionsShown: false
-    property bool compositorDialogDismissed: false
+    // The screen a game plays on: the one the cursor is on when it starts.
+    property rect gameScreen: Qt.rect(0, 0, appController.mainScreenWidth, appController.mainScreenHeight)
     // Windows of their own, not children of the overlay (they must show while it is hidden), and
     // made on first use: a user who never opens one pays neither for it nor for QtQuick.Controls.
     // Held here by file name, which also keeps them from the garbage collector.
     property var windows: ({})
-    // The part of the desktop the overlay covers: all of it for a game or a dialog, the joke
-    // bubble's place while only the bubble shows (the hero has a window of its own where the
-    // desktop allows), and one pixel in the corner while nothing shows. Its picture is as large
-    // as the window (4 MB for all of 1280x800). It stays mapped and on top, so that the hero's
-    // window keeps its place just below it.
+    // The part of the desktop the overlay covers: all of it for a dialog, the game's screen
+    // during a game, the joke bubble's place while only the bubble shows (the hero has a window
+    // of its own where the desktop allows), and one pixel in the corner while nothing shows. Its
+    // picture is as large as the window (4 MB for all of 1280x800). It stays mapped and on top,
+    // so that the hero's window keeps its place just below it.
     readonly property rect coveredRect: {
         const width = Screen.desktopAvailableWidth;
         const height = Screen.desktopAvailableHeight;
-        if (permissionsShown || gameManager.drawsInScene || heroManager.spriteInScene)
+        if (permissionsShown || heroManager.spriteInScene)
             return Qt.rect(0, 0, width, height);
+        if (gameManager.drawsInScene)
+            return gameScreen;
         const bubble = heroManager.bubbleRect;
         const left = Math.max(0, Math.floor(bubble.x));
         const top = Math.max(0, Math.floor(bubble.y));
@@ -77,8 +80,8 @@ Window {
     }
 
     // A settings window opens where the user left it, or a step beside the one opened before
-    // it; its place is stored whenever it goes (hidden, closed, or at quit). The menu window and
-    // the compositor dialog keep the places the desktop gives them.
+    // it; its place is stored whenever it goes (hidden, closed, or at quit). The menu window
+    // keeps the place the desktop gives it.
     function placeWindow(name, made, order) {
         const place = appController.windowPlace(name, made.width, made.height, order);
         made.x = place.x;
@@ -106,9 +109,6 @@ Window {
         case "Windows/JokeManagerWindow":
             made.tellJoke.connect(() => heroManager.tellJoke());
             break;
-        case "Components/CompositorDialog":
-            made.dismissed.connect(() => compositorDialogDismissed = true);
-            break;
         case "Components/MenuWindow":
             made.entries = menuEntries;
             break;
@@ -130,13 +130,11 @@ Window {
         return showWindow("Windows/SettingsWindow");
     }
 
+    // It steps aside while a full-screen window, the screen saver or a lock covers the desktop.
+    // (Without a compositor the window is shaped to what it draws, so it never blackens the
+    // desktop.)
     function updateOverlay() {
-        // Without a compositor a transparent window is painted black over the whole desktop.
-        // It steps aside while a full-screen window, the screen saver or a lock covers the desktop.
-        visible = permissionsShown || (appController.compositorRunning && !appController.steppedAside);
-        const wanted = !appController.compositorRunning && !compositorDialogDismissed;
-        if (wanted || windows["Components/CompositorDialog"])
-            window("Components/CompositorDialog").visible = wanted;
+        visible = permissionsShown || !appController.steppedAside;
     }
 
     x: coveredRect.x
@@ -148,7 +146,9 @@ Window {
     color: "transparent"
     flags: Qt.WindowStaysOnTopHint | Qt.FramelessWindowHint | Qt.WindowTransparentForInput | Qt.WindowDoesNotAcceptFocus | Qt.X11BypassWindowManagerHint
     Component.onCompleted: {
-        updateOverlay();
+        // Shown once the application controller has the window (and, without a compositor, has
+        // shaped it to nothing yet).
+        Qt.callLater(updateOverlay);
         trayCheck.start();
     }
 
@@ -175,9 +175,15 @@ Window {
         GameManager {
             id: gameManager
 
-            anchors.fill: parent
+            x: mainWindow.gameScreen.x
+            y: mainWindow.gameScreen.y
+            width: mainWindow.gameScreen.width
+            height: mainWindow.gameScreen.height
             visible: enabled
             autoStartAllowed: enabled
+            // Without a compositor a game would need a shape for every piece at every frame.
+            composited: !appController.shapedMode
+            onAboutToStart: mainWindow.gameScreen = appController.screenAt(heroController.mouseX, heroController.mouseY)
             onGameStarted: heroManager.gameStarted()
             onGameFinished: heroManager.gameOver()
         }
@@ -236,11 +242,6 @@ Window {
     }
 
     Connections {
-        function onCompositorRunningChanged() {
-            mainWindow.compositorDialogDismissed = false;
-            mainWindow.updateOverlay();
-        }
-
         function onSteppedAsideChanged() {
             mainWindow.updateOverlay();
         }

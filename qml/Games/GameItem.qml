@@ -18,7 +18,8 @@ Item {
 
     // Whether the hero box at the cursor touches the picture's rectangle.
     function touchesHero() {
-        return gameController.heroOverlap(Qt.point(heroController.mouseX, heroController.mouseY), heroController.heroSize, Qt.rect(x, y, image.width, image.height));
+        const origin = game ? game.origin : Qt.point(0, 0);
+        return gameController.heroOverlap(Qt.point(heroController.mouseX - origin.x, heroController.mouseY - origin.y), heroController.heroSize, Qt.rect(x, y, image.width, image.height));
     }
 
     function spin() {

@@ -4,7 +4,7 @@ import "DestroyMeteors"
 import "SnakeSingle"
 
 // Starts a mini-game at the game interval or on request, runs one at a time, shows the seconds
-// left and tells the scene when a game starts and ends. Fills the overlay.
+// left and tells the scene when a game starts and ends. Covers the screen a game plays on.
 Item {
     id: gameManager
 
@@ -15,15 +15,20 @@ Item {
     readonly property bool drawsInScene: visible && (gameActive || area.children.length > 0)
     // Whether the automatic timer may start games; the main scene binds it.
     property bool autoStartAllowed: true
-    // Games play only on a shown overlay: one that steps aside (a full-screen window, the screen
-    // saver, no compositor) ends its game, like a disabled layer, and starts none.
-    readonly property bool onScreen: Window.window !== null && Window.window.visible
+    // Whether a compositing manager shows the overlay's transparency; the main scene binds it.
+    property bool composited: true
+    // Games play only on a shown overlay that a compositor shows: one that steps aside (a
+    // full-screen window, the screen saver) or loses its compositor ends its game, like a
+    // disabled layer, and starts none.
+    readonly property bool onScreen: composited && Window.window !== null && Window.window.visible
     // Game indices: 0 Avoid Cryptonite, 1 Destroy Meteors, 2 Snake.
     readonly property var games: [0, 1, 2]
     property var probabilities: [1, 1, 1]
     // The scene's uniform random source in [0, 1) (tests put their own sequence here).
     property var random: Math.random
 
+    // A game is about to start: the scene places the manager on the cursor's screen.
+    signal aboutToStart
     signal gameStarted
     signal gameFinished
 
@@ -40,6 +45,7 @@ Item {
     function startGame() {
         if (gameActive || !enabled || !onScreen)
             return;
+        aboutToStart();
         probabilities = [gameController.cryptoGameProb, gameController.meteorGameProb, gameController.snakeGameProb];
         game(pickRandomGame()).active = true;
         secondsPassed = wholeSeconds(gameController.gameLength);
@@ -155,7 +161,7 @@ Item {
         id: timeBox
 
         objectName: "timeBox"
-        x: appController.mainScreenWidth - 300
+        x: gameManager.width - 300
         width: 300
         height: 60
         color: "#000000"

@@ -12,6 +12,9 @@ Item {
     property string scoreHeading
     property string info
     property Item area: parent
+    // Where the game's screen lies on the desktop: the cursor is in desktop coordinates, the
+    // pieces in the game's.
+    readonly property point origin: parent ? Qt.point(parent.x, parent.y) : Qt.point(0, 0)
     // Counts the starts. Items remember the round they came in and score only while that round
     // plays, so leftovers of an ended game add nothing and each game starts at 0.
     property int round: 0

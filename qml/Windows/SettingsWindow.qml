@@ -68,7 +68,7 @@ Window {
         x: settingsWindow.leftBoxX
         y: 44
         value: heroController.heroOpacity
-        help: qsTr("(1-10) Modifies the hero opacity.")
+        help: qsTr("(1-10) Modifies the hero opacity. Without a compositing manager the hero shows fully opaque at any value above 0.")
         onEdited: v => heroController.heroOpacity = v
     }
 
@@ -240,6 +240,19 @@ Window {
         padding: 0
         checked: gameController.playGames
         onToggled: gameController.playGames = checked
+    }
+
+    // Games draw all over the desktop, which only a compositing manager can show through.
+    Text {
+        objectName: "gamesNeedCompositor"
+        x: 220
+        y: playLabel.y + playLabel.height + 4
+        width: parent.width - x - 10
+        visible: appController.shapedMode
+        wrapMode: Text.WordWrap
+        font.pixelSize: 11
+        color: "#a03000"
+        text: qsTr("Games need a compositing manager (such as picom); none runs on this desktop.")
     }
 
     FieldLabel {

@@ -1,6 +1,7 @@
 #include "app/appcontroller.h"
 
 #include "app/autostart.h"
+#include "app/overlayshape.h"
 #include "app/windowplaces.h"
 #include "content/contentconfig.h"
 #include "content/jodapi.h"
@@ -61,6 +62,10 @@ AppController::AppController(QObject *parent) : QObject(parent)
     _desktop = new X11Desktop(this);
     connect(_desktop, &X11Desktop::compositorRunningChanged, this,
             &AppController::compositorRunningChanged);
+    _overlayShape = new OverlayShape(this);
+    connect(_desktop, &X11Desktop::compositorRunningChanged, this,
+            &AppController::updateShapedMode);
+    updateShapedMode();
     connect(_desktop, &X11Desktop::trayHostRunningChanged, this,
             &AppController::trayHostRunningChanged);
 
@@ -242,20 +247,32 @@ void AppController::initializeQmlContext(QQmlApplicationEngine *engine)
     if (QGuiApplication::platformName() == QLatin1String("xcb") && _desktop->connected()) {
         SpriteItem::setSurfaceFactory([this]() -> SpriteSurface * {
             X11SpriteSurface *surface = X11SpriteSurface::create();
+            // A switch between shaped and composited mode makes a new window.
             if (surface)
-                _desktop->keepUnderOverlay(surface->window());
+                surface->setWindowMade(
+                    [this](quintptr window) { _desktop->keepUnderOverlay(window); });
             return surface;
         });
     }
     // The overlay is the scene's root window: keep it above windows raised after it.
     connect(engine, &QQmlApplicationEngine::objectCreated, this, [this](QObject *object) {
-        if (auto *window = qobject_cast<QQuickWindow *>(object))
+        if (auto *window = qobject_cast<QQuickWindow *>(object)) {
             _desktop->keepAbove(window->winId());
+            _overlayShape->setWindow(window);
+        }
     });
     QQmlContext *context = engine->rootContext();
     context->setContextProperty(QStringLiteral("appController"), this);
     context->setContextProperty(QStringLiteral("heroController"), _heroController);
     context->setContextProperty(QStringLiteral("gameController"), _gameController);
+}
+
+QRectF AppController::screenAt(qreal x, qreal y) const
+{
+    QScreen *screen = QGuiApplication::screenAt(QPointF(x, y).toPoint());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    return screen ? QRectF(screen->availableGeometry()) : QRectF();
 }
 
 bool AppController::compositorRunning() const
@@ -292,6 +309,24 @@ void AppController::setHideOverFullScreen(bool value)
     updateSteppedAside();
 }
 
+// Follows the compositor as it comes and goes, without a restart.
+void AppController::updateShapedMode()
+{
+    const bool shaped = QGuiApplication::platformName() == QLatin1String("xcb")
+                        && _desktop->connected() && !_desktop->compositorRunning();
+    _overlayShape->setEnabled(shaped);
+    X11SpriteSurface::setShaped(shaped);
+    if (shaped == m_shapedMode)
+        return;
+    m_shapedMode = shaped;
+    if (shaped)
+        qInfo() << "Shaped mode: no compositing manager runs; windows show only their opaque "
+                   "pixels, fully opaque, and games do not start";
+    else
+        qInfo() << "Composited mode: a compositing manager runs";
+    emit shapedModeChanged();
+}
+
 void AppController::setTellNoUpdate(bool value)
 {
     if (value == m_tellNoUpdate)
@@ -315,9 +350,30 @@ void AppController::updateSteppedAside()
 {
     // Under a lock or a running screen saver nobody sees the hero, whatever the user chose for
     // full-screen windows.
-    const bool fullScreen = _desktop->fullScreenActive();
     const bool saver = _desktop->screenSaverActive();
-    const bool aside = saver || (m_hideOverFullScreen && fullScreen);
+    bool fullScreen = m_hideOverFullScreen && _desktop->fullScreenActive();
+    // A full-screen window on one monitor of several covers only that one: the hero steps aside
+    // while the cursor is there, and the cursor is followed to see it leave.
+    bool oneMonitor = false;
+    if (fullScreen) {
+        const QRect covered = _desktop->fullScreenGeometry();
+        QScreen *primary = QGuiApplication::primaryScreen();
+        const QRect desktop = primary ? primary->virtualGeometry() : QRect();
+        if (covered.isValid() && desktop.isValid() && !covered.contains(desktop)) {
+            oneMonitor = true;
+            fullScreen = covered.contains(
+                QPointF(_heroController->mouseX(), _heroController->mouseY()).toPoint());
+        }
+    }
+    if (oneMonitor != bool(_cursorWatch)) {
+        if (oneMonitor)
+            _cursorWatch = connect(_heroController, &HeroController::mouseMoved, this,
+                                   &AppController::updateSteppedAside);
+        else
+            disconnect(std::exchange(_cursorWatch, {}));
+    }
+    const bool aside = saver || fullScreen;
+    _heroController->setSamplingEnabled(!aside || (oneMonitor && !saver));
     if (aside == m_steppedAside)
         return;
     m_steppedAside = aside;
@@ -326,7 +382,6 @@ void AppController::updateSteppedAside()
                 << (saver ? "the screen saver or lock is on" : "a full-screen window is active");
     else
         qInfo() << "Back on the desktop";
-    _heroController->setSamplingEnabled(!aside);
     emit steppedAsideChanged();
 }
 

@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QPoint>
+#include <QRectF>
 #include <QString>
 
 class QQmlApplicationEngine;
@@ -14,6 +15,7 @@ class QSettings;
 class UpdateRegistry;
 class WindowPlaces;
 class X11Desktop;
+class OverlayShape;
 class CompositorInput;
 
 class AppController : public QObject
@@ -27,9 +29,11 @@ class AppController : public QObject
     Q_PROPERTY(QString qodAuthor READ qodAuthor WRITE setQodAuthor NOTIFY qodAuthorChanged)
     Q_PROPERTY(QString qodText READ qodText WRITE setQodText NOTIFY qodTextChanged)
     Q_PROPERTY(QString jodText READ jodText WRITE setJodText NOTIFY jodTextChanged)
-    // Without a compositing manager the transparent overlay would be painted black: the scene
-    // keeps it hidden and tells the user until one runs.
     Q_PROPERTY(bool compositorRunning READ compositorRunning NOTIFY compositorRunningChanged)
+    // Without a compositing manager a transparent window would be painted black: the hero's and
+    // the overlay's windows are then shaped to their opaque pixels (shown fully opaque), and
+    // games, which draw all over the desktop, do not start.
+    Q_PROPERTY(bool shapedMode READ shapedMode NOTIFY shapedModeChanged)
     // Why the day's quote or joke is missing (the request failed, or the server sent none);
     // empty while nothing went wrong.
     Q_PROPERTY(QString contentError READ contentError NOTIFY contentErrorChanged)
@@ -62,6 +66,10 @@ public:
 
     void initializeQmlContext(QQmlApplicationEngine *engine);
 
+    // The usable part of the screen (monitor) holding the desktop point (x, y), or of the
+    // primary screen when none does.
+    Q_INVOKABLE QRectF screenAt(qreal x, qreal y) const;
+
     int mainScreenWidth() const { return m_mainScreenWidth; }
     int mainScreenHeight() const { return m_mainScreenHeight; }
     QString appVer() const { return m_appVer; }
@@ -69,6 +77,7 @@ public:
     QString qodText() const { return m_qodText; }
     QString jodText() const { return m_jodText; }
     bool compositorRunning() const;
+    bool shapedMode() const { return m_shapedMode; }
     QString contentError() const { return m_contentError; }
     // The content server's address without a trailing slash: the configured one, or the embedded
     // server's http://127.0.0.1:<port>. Set before the content requests leave.
@@ -78,13 +87,13 @@ public:
     bool hideOverFullScreen() const { return m_hideOverFullScreen; }
     bool steppedAside() const { return m_steppedAside; }
     QString sessionNotice() const { return m_sessionNotice; }
+    QString desktopKind() const;
     bool tellNoUpdate() const { return m_tellNoUpdate; }
     void setTellNoUpdate(bool value);
     // Where the scene opens its window `name` ("Windows/SettingsWindow") of the given size, the
     // `order`-th made in this run; and where the user left it.
     Q_INVOKABLE QPoint windowPlace(const QString &name, int width, int height, int order) const;
     Q_INVOKABLE void storeWindowPlace(const QString &name, int x, int y);
-    QString desktopKind() const;
     void setStartWithDesktop(bool value);
     void setHideOverFullScreen(bool value);
     // The update appcast's address: the content server's base address + "/api/updates.json".
@@ -110,6 +119,7 @@ signals:
     void qodTextChanged();
     void jodTextChanged();
     void compositorRunningChanged();
+    void shapedModeChanged();
     void trayHostRunningChanged();
     void startWithDesktopChanged();
     void hideOverFullScreenChanged();
@@ -126,6 +136,7 @@ private slots:
 
 private:
     void updateSteppedAside();
+    void updateShapedMode();
     void startCompositorInput();
     void startUpdateCheck();
 
@@ -156,4 +167,8 @@ private:
     WindowPlaces *_windowPlaces = nullptr;
     bool m_steppedAside = false;
     QString m_sessionNotice;
+    bool m_shapedMode = false;
+    // Follows the cursor while a full-screen window covers one monitor of several.
+    QMetaObject::Connection _cursorWatch;
+    OverlayShape *_overlayShape = nullptr;
 };

@@ -303,6 +303,8 @@ void SpriteItem::geometryChange(const QRectF &newGeometry, const QRectF &oldGeom
         requestFrames();
         update();
     }
+    if (newGeometry.topLeft() != oldGeometry.topLeft())
+        m_lastMove.start();
     updateSurface();
 }
 
@@ -375,11 +377,23 @@ void SpriteItem::dropFrames()
 // corner before turning, in device pixels.
 void SpriteItem::updateSurface()
 {
-    if (!m_surface || m_surfaceDirty)
+    if (!m_surface || (m_surfaceDirty && m_surfaceFlush.interval() == 0))
         return;
     // Told once per turn of the event loop, however many of place, turn and frame changed.
     m_surfaceDirty = true;
-    m_surfaceFlush.start();
+    m_surfaceFlush.start(0);
+}
+
+// While the item moves (a cursor sample every 20 ms), its next frame waits for the next move, so
+// that the X server and the compositor get one change instead of two; it shows anyway when no
+// move comes.
+void SpriteItem::updateSurfaceFrame()
+{
+    if (!m_surface || m_surfaceDirty)
+        return;
+    const bool moving = m_lastMove.isValid() && m_lastMove.elapsed() < 40;
+    m_surfaceDirty = true;
+    m_surfaceFlush.start(moving ? 25 : 0);
 }
 
 void SpriteItem::flushSurface()
@@ -420,7 +434,7 @@ void SpriteItem::nextFrame()
     m_frameDirty = true;
     emit currentFrameChanged();
     update();
-    updateSurface();
+    updateSurfaceFrame();
     scheduleNextFrame();
 }
 

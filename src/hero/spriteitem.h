@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QImage>
 #include <QList>
@@ -117,6 +118,7 @@ private:
     void requestFrames();
     void useAnimation(AnimationCache::Animation *animation);
     void updateSurface();
+    void updateSurfaceFrame();
     void flushSurface();
     void leaveScene();
     void watchWindow(QQuickWindow *shownIn);
@@ -150,6 +152,8 @@ private:
     // Declared after the surface: its frames on the surface go first.
     AnimationCache m_animations;
     bool m_surfaceDirty = false;
+    // Since the item last moved on the desktop.
+    QElapsedTimer m_lastMove;
     // The parent it had in the scene, once it has left it for its surface.
     QPointer<QQuickItem> m_sceneParent;
     // Leaves the scene, then decodes, at the next turn of the event loop.

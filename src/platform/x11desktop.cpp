@@ -101,6 +101,7 @@ void X11Desktop::keepAbove(quintptr window)
     if (!_display || !window)
         return;
     _overlay = window;
+    markWithoutShadow(window);
     selectRootInput();
     for (const unsigned long under : std::as_const(_underOverlay))
         stackUnderOverlay(under);
@@ -112,6 +113,7 @@ void X11Desktop::keepUnderOverlay(quintptr window)
     if (!_display || !window)
         return;
     _underOverlay << window;
+    markWithoutShadow(window);
     // A window is made on top of the others, and mapping it does not restack it.
     if (!stackUnderOverlay(window))
         _raiseTimer.start();
@@ -127,6 +129,23 @@ bool X11Desktop::stackUnderOverlay(unsigned long window)
         changes.sibling = _overlay;
         changes.stack_mode = Below;
         XConfigureWindow(_display, window, CWSibling | CWStackMode, &changes);
+    });
+}
+
+// Compositors draw a shadow around most windows, which around a sprite or a bubble shows as a
+// dark halo. Drag-and-drop icons get none in picom's default rules (and in most others'), and
+// _COMPTON_SHADOW 0 switches it off in picom whatever its rules say.
+void X11Desktop::markWithoutShadow(unsigned long window)
+{
+    const Atom type = XInternAtom(_display, "_NET_WM_WINDOW_TYPE", False);
+    const Atom dnd = XInternAtom(_display, "_NET_WM_WINDOW_TYPE_DND", False);
+    const Atom shadow = XInternAtom(_display, "_COMPTON_SHADOW", False);
+    const long none = 0;
+    onForeignWindow(_display, [&] {
+        XChangeProperty(_display, window, type, XA_ATOM, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char *>(&dnd), 1);
+        XChangeProperty(_display, window, shadow, XA_CARDINAL, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char *>(&none), 1);
     });
 }
 
@@ -156,12 +175,13 @@ void X11Desktop::followActiveWindow()
     if (active != _activeWindow) {
         const Window previous = _activeWindow;
         _activeWindow = active;
-        // Its state changes (full screen on and off) arrive as property events.
+        // Its state changes (full screen on and off) arrive as property events, and its moves
+        // (onto another monitor) as configure events.
         onForeignWindow(_display, [&] {
             if (previous)
                 XSelectInput(_display, previous, NoEventMask);
             if (active)
-                XSelectInput(_display, active, PropertyChangeMask);
+                XSelectInput(_display, active, PropertyChangeMask | StructureNotifyMask);
         });
     }
     updateFullScreen();
@@ -187,10 +207,23 @@ void X11Desktop::updateFullScreen()
         if (data)
             XFree(data);
     }
-    if (fullScreen == _fullScreenActive)
+    QRect geometry;
+    if (fullScreen) {
+        onForeignWindow(_display, [&] {
+            XWindowAttributes attributes;
+            Window child = None;
+            int x = 0, y = 0;
+            if (XGetWindowAttributes(_display, _activeWindow, &attributes)
+                && XTranslateCoordinates(_display, _activeWindow, DefaultRootWindow(_display), 0, 0,
+                                         &x, &y, &child))
+                geometry = QRect(x, y, attributes.width, attributes.height);
+        });
+    }
+    if (fullScreen == _fullScreenActive && geometry == _fullScreenGeometry)
         return;
     _fullScreenActive = fullScreen;
-    qInfo() << "X11Desktop: full-screen window" << (fullScreen ? "active" : "ended");
+    _fullScreenGeometry = geometry;
+    qInfo() << "X11Desktop: full-screen window" << (fullScreen ? "active" : "ended") << geometry;
     emit fullScreenActiveChanged(fullScreen);
 }
 
@@ -225,6 +258,10 @@ void X11Desktop::processEvents()
                 _raiseTimer.start();
         } else if (event.type == DestroyNotify) {
             _underOverlay.removeAll(event.xdestroywindow.window);
+        } else if (event.type == ConfigureNotify && event.xconfigure.window == _activeWindow
+                   && event.xconfigure.event == _activeWindow) {
+            if (_fullScreenActive)
+                updateFullScreen();
         } else if (event.type == ConfigureNotify && _overlay) {
             if (event.xconfigure.window != _overlay && event.xconfigure.above == _overlay
                 && !event.xconfigure.override_redirect)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QRect>
 #include <QTimer>
 
 class QSocketNotifier;
@@ -27,10 +28,14 @@ public:
     bool trayHostRunning() const { return _trayHostRunning; }
     // _NET_WM_STATE_FULLSCREEN on the window named by _NET_ACTIVE_WINDOW.
     bool fullScreenActive() const { return _fullScreenActive; }
+    // Where that full-screen window lies on the desktop (one monitor, or all of them); empty
+    // while none is active.
+    QRect fullScreenGeometry() const { return _fullScreenGeometry; }
     // The MIT-SCREEN-SAVER extension's saver is on (lockers run on it too).
     bool screenSaverActive() const { return _screenSaverActive; }
 
     // Raise `window` again whenever another top-level window is mapped or restacked above it.
+    // Both kinds of window are marked so that compositors draw no shadow or frame around them.
     void keepAbove(quintptr window);
     // Keep `window` directly under the window kept above (whose pictures lie over it), and so
     // above the others too; forgotten once it is destroyed.
@@ -51,6 +56,7 @@ private:
     void setScreenSaverActive(bool active);
     void raiseOverlay();
     bool stackUnderOverlay(unsigned long window);
+    void markWithoutShadow(unsigned long window);
 
     struct _XDisplay *_display = nullptr;
     QSocketNotifier *_notifier = nullptr;
@@ -68,5 +74,6 @@ private:
     bool _compositorRunning = true;
     bool _trayHostRunning = true;
     bool _fullScreenActive = false;
+    QRect _fullScreenGeometry;
     bool _screenSaverActive = false;
 };

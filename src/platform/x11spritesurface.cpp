@@ -13,6 +13,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 // One line per frame the server is asked to show (a move, a new picture or both); off unless
 // switched on, for counting frames.
@@ -27,6 +28,12 @@ struct ServerFormats
     xcb_visualid_t visual = 0;
     xcb_colormap_t colormap = 0;
     xcb_render_pictformat_t argb32 = 0;
+    // The screen's own visual (shaped mode) and its picture format, and one bit per pixel.
+    xcb_visualid_t rootVisual = 0;
+    uint8_t rootDepth = 0;
+    xcb_colormap_t rootColormap = 0;
+    xcb_render_pictformat_t rootFormat = 0;
+    xcb_render_pictformat_t a1 = 0;
     xcb_window_t root = 0;
     QSize rootSize;
 };
@@ -82,8 +89,16 @@ const ServerFormats &serverFormats(xcb_connection_t *c)
         qWarning() << "X11SpriteSurface: the X server lacks XRender; sprites draw in the overlay";
         return formats;
     }
+    const xcb_query_extension_reply_t *shape = xcb_get_extension_data(c, &xcb_shape_id);
+    if (!shape || !shape->present) {
+        qWarning() << "X11SpriteSurface: the X server lacks SHAPE; sprites draw in the overlay";
+        return formats;
+    }
     xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
     formats.root = screen->root;
+    formats.rootVisual = screen->root_visual;
+    formats.rootDepth = screen->root_depth;
+    formats.rootColormap = screen->default_colormap;
     formats.rootSize = QSize(screen->width_in_pixels, screen->height_in_pixels);
     for (auto depths = xcb_screen_allowed_depths_iterator(screen); depths.rem && !formats.visual;
          xcb_depth_next(&depths)) {
@@ -103,11 +118,25 @@ const ServerFormats &serverFormats(xcb_connection_t *c)
         for (auto f = xcb_render_query_pict_formats_formats_iterator(reply); f.rem;
              xcb_render_pictforminfo_next(&f)) {
             const xcb_render_directformat_t &d = f.data->direct;
-            if (f.data->type == XCB_RENDER_PICT_TYPE_DIRECT && f.data->depth == 32
-                && d.alpha_mask == 0xff && d.alpha_shift == 24 && d.red_mask == 0xff
-                && d.red_shift == 16 && d.green_shift == 8 && d.blue_shift == 0) {
+            if (f.data->type != XCB_RENDER_PICT_TYPE_DIRECT)
+                continue;
+            if (f.data->depth == 32 && d.alpha_mask == 0xff && d.alpha_shift == 24
+                && d.red_mask == 0xff && d.red_shift == 16 && d.green_shift == 8
+                && d.blue_shift == 0)
                 formats.argb32 = f.data->id;
-                break;
+            else if (f.data->depth == 1 && d.alpha_mask == 1 && d.red_mask == 0)
+                formats.a1 = f.data->id;
+        }
+        // The format of the screen's own visual.
+        for (auto s = xcb_render_query_pict_formats_screens_iterator(reply); s.rem;
+             xcb_render_pictscreen_next(&s)) {
+            for (auto d = xcb_render_pictscreen_depths_iterator(s.data); d.rem;
+                 xcb_render_pictdepth_next(&d)) {
+                for (auto v = xcb_render_pictdepth_visuals_iterator(d.data); v.rem;
+                     xcb_render_pictvisual_next(&v)) {
+                    if (v.data->visual == formats.rootVisual)
+                        formats.rootFormat = v.data->format;
+                }
             }
         }
         free(reply);
@@ -115,7 +144,7 @@ const ServerFormats &serverFormats(xcb_connection_t *c)
     // Frames are uploaded as they lie in memory: premultiplied ARGB, least significant byte
     // first.
     const bool byteOrder = xcb_get_setup(c)->image_byte_order == XCB_IMAGE_ORDER_LSB_FIRST;
-    if (!formats.visual || !formats.argb32 || !byteOrder) {
+    if (!formats.visual || !formats.argb32 || !formats.a1 || !formats.rootFormat || !byteOrder) {
         qWarning() << "X11SpriteSurface: no 32-bit ARGB visual; sprites draw in the overlay";
         return formats;
     }
@@ -164,6 +193,18 @@ void setName(xcb_connection_t *c, xcb_window_t window)
 
 } // namespace
 
+namespace {
+
+// Every surface alive, for switching modes; and the mode new ones start in.
+QList<X11SpriteSurface *> &liveSurfaces()
+{
+    static QList<X11SpriteSurface *> surfaces;
+    return surfaces;
+}
+bool s_shaped = false;
+
+} // namespace
+
 X11SpriteSurface *X11SpriteSurface::create()
 {
     xcb_connection_t *c = spriteConnection();
@@ -172,44 +213,90 @@ X11SpriteSurface *X11SpriteSurface::create()
     const ServerFormats &formats = serverFormats(c);
     if (!formats.usable)
         return nullptr;
-
-    // One top-level window exactly as large as the frame on show, so that the server and the
-    // compositor keep and paint nothing screen-sized: an override-redirect window (no window
-    // manager frame, no focus) that passes every click through (an empty input shape).
-    const xcb_window_t window = xcb_generate_id(c);
-    // In the order of their mask bits.
-    const uint32_t values[] = {0, 0, 1, formats.colormap};
-    xcb_create_window(
-        c, 32, window, formats.root, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT, formats.visual,
-        XCB_CW_BACK_PIXEL | XCB_CW_BORDER_PIXEL | XCB_CW_OVERRIDE_REDIRECT | XCB_CW_COLORMAP,
-        values);
-    setName(c, window);
-    const xcb_query_extension_reply_t *shape = xcb_get_extension_data(c, &xcb_shape_id);
-    if (shape && shape->present)
-        xcb_shape_rectangles(c, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_INPUT, XCB_CLIP_ORDERING_UNSORTED,
-                             window, 0, 0, 0, nullptr);
-    else
-        qWarning() << "X11SpriteSurface: no SHAPE extension; the hero catches clicks";
-    flushAndDrain(c);
-    return new X11SpriteSurface(c, window);
+    return new X11SpriteSurface(c);
 }
 
-X11SpriteSurface::X11SpriteSurface(xcb_connection_t *connection, uint32_t window)
-    : _connection(connection), _window(window)
-{}
+X11SpriteSurface::X11SpriteSurface(xcb_connection_t *connection) : _connection(connection)
+{
+    makeWindow();
+    liveSurfaces() << this;
+}
+
+void X11SpriteSurface::setShaped(bool shaped)
+{
+    if (shaped == s_shaped)
+        return;
+    s_shaped = shaped;
+    for (X11SpriteSurface *surface : std::as_const(liveSurfaces()))
+        surface->followMode();
+}
+
+void X11SpriteSurface::setWindowMade(std::function<void(quintptr)> made)
+{
+    _windowMade = std::move(made);
+    if (_windowMade)
+        _windowMade(_window);
+}
+
+// One top-level window exactly as large as the frame on show, so that the server and the
+// compositor keep and paint nothing screen-sized: an override-redirect window (no window manager
+// frame, no focus) that passes every click through (an empty input shape) and shows nothing
+// until its first frame gives it a shape. It is made for the mode in force.
+void X11SpriteSurface::makeWindow()
+{
+    xcb_connection_t *c = _connection;
+    const ServerFormats &formats = serverFormats(c);
+    _windowShaped = s_shaped;
+    _window = xcb_generate_id(c);
+    // In the order of their mask bits.
+    const uint32_t values[] = {XCB_BACK_PIXMAP_NONE, 0, 1,
+                               _windowShaped ? formats.rootColormap : formats.colormap};
+    xcb_create_window(
+        c, _windowShaped ? formats.rootDepth : 32, _window, formats.root, 0, 0, 1, 1, 0,
+        XCB_WINDOW_CLASS_INPUT_OUTPUT, _windowShaped ? formats.rootVisual : formats.visual,
+        XCB_CW_BACK_PIXMAP | XCB_CW_BORDER_PIXEL | XCB_CW_OVERRIDE_REDIRECT | XCB_CW_COLORMAP,
+        values);
+    setName(c, _window);
+    for (const xcb_shape_kind_t kind : {XCB_SHAPE_SK_INPUT, XCB_SHAPE_SK_BOUNDING})
+        xcb_shape_rectangles(c, XCB_SHAPE_SO_SET, kind, XCB_CLIP_ORDERING_UNSORTED, _window, 0, 0,
+                             0, nullptr);
+    _geometry = QRect();
+    _drawn = false;
+    // Another connection stacks it: the server must know it first.
+    free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+    flushAndDrain(c);
+    if (_windowMade)
+        _windowMade(_window);
+}
+
+// A new window for the new mode shows the frame on show before the old one goes, so that the
+// sprite never vanishes or shows a black box on the way.
+void X11SpriteSurface::followMode()
+{
+    if (_windowShaped == s_shaped)
+        return;
+    const xcb_window_t old = _window;
+    const bool wasMapped = _mapped;
+    makeWindow();
+    _mapped = false;
+    if (wasMapped)
+        show(_shownId, _shownFrame, _shownTopLeft, _shownRotation, _shownOpacity);
+    xcb_destroy_window(_connection, old);
+    // The other mode's pictures are not needed now.
+    freeScratch();
+    flushAndDrain(_connection);
+}
 
 X11SpriteSurface::~X11SpriteSurface()
 {
+    liveSurfaces().removeAll(this);
     for (auto it = _frames.cbegin(); it != _frames.cend(); ++it) {
         for (const uint32_t picture : it->pictures)
             xcb_render_free_picture(_connection, picture);
-        for (const uint32_t pixmap : it->pixmaps)
+        for (const uint32_t pixmap : it->pixmaps + it->masks)
             xcb_free_pixmap(_connection, pixmap);
     }
-    if (_scratchPicture)
-        xcb_render_free_picture(_connection, _scratchPicture);
-    if (_scratch)
-        xcb_free_pixmap(_connection, _scratch);
+    freeScratch();
     if (_fade)
         xcb_render_free_picture(_connection, _fade);
     if (_gc)
@@ -230,7 +317,7 @@ int X11SpriteSurface::addFrame(int id, const QImage &original)
         return 0;
     const ServerFormats &formats = serverFormats(_connection);
     const xcb_pixmap_t pixmap = xcb_generate_id(_connection);
-    xcb_create_pixmap(_connection, 32, pixmap, _window, size.width(), size.height());
+    xcb_create_pixmap(_connection, 32, pixmap, formats.root, size.width(), size.height());
     if (!_gc) {
         _gc = xcb_generate_id(_connection);
         xcb_create_gc(_connection, _gc, pixmap, 0, nullptr);
@@ -257,6 +344,15 @@ int X11SpriteSurface::addFrame(int id, const QImage &original)
     xcb_render_create_picture(_connection, picture, pixmap, formats.argb32, 0, nullptr);
     static const char filter[] = "bilinear";
     xcb_render_set_picture_filter(_connection, picture, sizeof(filter) - 1, filter, 0, nullptr);
+    // Its outline, thresholded by the server: alpha at least half is opaque.
+    const xcb_pixmap_t mask = xcb_generate_id(_connection);
+    xcb_create_pixmap(_connection, 1, mask, formats.root, size.width(), size.height());
+    const xcb_render_picture_t maskPicture = xcb_generate_id(_connection);
+    xcb_render_create_picture(_connection, maskPicture, mask, formats.a1, 0, nullptr);
+    xcb_render_composite(_connection, XCB_RENDER_PICT_OP_SRC, picture, XCB_RENDER_PICTURE_NONE,
+                         maskPicture, 0, 0, 0, 0, 0, 0, uint16_t(size.width()),
+                         uint16_t(size.height()));
+    xcb_render_free_picture(_connection, maskPicture);
     flushAndDrain(_connection);
     if (!id) {
         id = _nextId++;
@@ -265,6 +361,7 @@ int X11SpriteSurface::addFrame(int id, const QImage &original)
     Frames &frames = _frames[id];
     frames.pixmaps << pixmap;
     frames.pictures << picture;
+    frames.masks << mask;
     return id;
 }
 
@@ -281,7 +378,7 @@ void X11SpriteSurface::removeFrames(int id)
     }
     for (const uint32_t picture : frames.pictures)
         xcb_render_free_picture(_connection, picture);
-    for (const uint32_t pixmap : frames.pixmaps)
+    for (const uint32_t pixmap : frames.pixmaps + frames.masks)
         xcb_free_pixmap(_connection, pixmap);
     flushAndDrain(_connection);
 }
@@ -293,8 +390,15 @@ void X11SpriteSurface::show(int id, int frame, QPointF topLeft, qreal rotation, 
         hide();
         return;
     }
+    // Without a compositor nothing is translucent: shown whole, or not at all.
+    if (_windowShaped && opacity <= 0) {
+        hide();
+        return;
+    }
+    const qreal drawnOpacity = _windowShaped ? 1.0 : opacity;
     const Frames &frames = *found;
     const QSize size = frames.size;
+    _shownTopLeft = topLeft;
     rotation = std::remainder(rotation, 360.0);
     const bool turned = std::abs(rotation) > 0.01;
     QSize area = size;
@@ -335,7 +439,7 @@ void X11SpriteSurface::show(int id, int frame, QPointF topLeft, qreal rotation, 
     if (moved || redrawn)
         qCDebug(lcSpriteFrames) << "Sprite frame shown";
     if (redrawn) {
-        draw(frames, frame, area, turned ? rotation : 0, opacity);
+        draw(frames, frame, area, turned ? rotation : 0, drawnOpacity);
         _drawn = true;
         _shownId = id;
         _shownFrame = frame;
@@ -354,27 +458,16 @@ void X11SpriteSurface::show(int id, int frame, QPointF topLeft, qreal rotation, 
     flushAndDrain(_connection);
 }
 
-// Sets the window's background to the frame, turned and faded on the server when asked, and
-// lets the server repaint the window with it.
+// Sets the window's background to the frame (turned, faded, or without its alpha channel for
+// the screen's visual, composed on the server) and its shape to the frame's outline, and lets
+// the server repaint the window with it.
 void X11SpriteSurface::draw(const Frames &frames, int frame, QSize area, qreal rotation,
                             qreal opacity)
 {
     uint32_t background = frames.pixmaps.at(frame);
-    if (rotation != 0 || opacity < 1) {
-        if (_scratchSize.width() < area.width() || _scratchSize.height() < area.height()) {
-            if (_scratchPicture)
-                xcb_render_free_picture(_connection, _scratchPicture);
-            if (_scratch)
-                xcb_free_pixmap(_connection, _scratch);
-            // Some room to spare, so that a turn does not make a new one at every step.
-            _scratchSize = area.expandedTo(_scratchSize) + QSize(16, 16);
-            _scratch = xcb_generate_id(_connection);
-            xcb_create_pixmap(_connection, 32, _scratch, _window, _scratchSize.width(),
-                              _scratchSize.height());
-            _scratchPicture = xcb_generate_id(_connection);
-            xcb_render_create_picture(_connection, _scratchPicture, _scratch,
-                                      serverFormats(_connection).argb32, 0, nullptr);
-        }
+    uint32_t outline = frames.masks.at(frame);
+    if (rotation != 0 || opacity < 1 || _windowShaped) {
+        ensureScratch(area);
         if (opacity < 1 && (!_fade || opacity != _fadeOpacity)) {
             if (_fade)
                 xcb_render_free_picture(_connection, _fade);
@@ -395,15 +488,66 @@ void X11SpriteSurface::draw(const Frames &frames, int frame, QSize area, qreal r
             fixed(0),  fixed(0), fixed(1)};
         const xcb_render_picture_t source = frames.pictures.at(frame);
         xcb_render_set_picture_transform(_connection, source, transform);
-        // Src over the whole area: whatever the frame does not cover becomes transparent.
-        xcb_render_composite(_connection, XCB_RENDER_PICT_OP_SRC, source,
-                             opacity < 1 ? _fade : uint32_t(XCB_RENDER_PICTURE_NONE),
-                             _scratchPicture, 0, 0, 0, 0, 0, 0, uint16_t(area.width()),
-                             uint16_t(area.height()));
-        background = _scratch;
+        // Src over the whole area: whatever the frame does not cover becomes transparent (or
+        // black without an alpha channel, outside the shape).
+        const auto compose = [&](xcb_render_picture_t mask, xcb_render_picture_t target) {
+            xcb_render_composite(_connection, XCB_RENDER_PICT_OP_SRC, source, mask, target, 0, 0, 0,
+                                 0, 0, 0, uint16_t(area.width()), uint16_t(area.height()));
+        };
+        if (_windowShaped) {
+            compose(XCB_RENDER_PICTURE_NONE, _opaqueScratchPicture);
+            background = _opaqueScratch;
+        } else {
+            compose(opacity < 1 ? _fade : uint32_t(XCB_RENDER_PICTURE_NONE), _scratchPicture);
+            background = _scratch;
+        }
+        if (rotation != 0) {
+            compose(XCB_RENDER_PICTURE_NONE, _maskScratchPicture);
+            outline = _maskScratch;
+        }
     }
+    // The picture first, then the shape: what the new shape uncovers is painted with the new
+    // picture, so that no pixel outside a frame's outline ever shows.
     xcb_change_window_attributes(_connection, _window, XCB_CW_BACK_PIXMAP, &background);
+    xcb_shape_mask(_connection, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_BOUNDING, _window, 0, 0, outline);
     xcb_clear_area(_connection, 0, _window, 0, 0, 0, 0);
+}
+
+// Room for composing a picture of `area`, for the window in use and its shape.
+void X11SpriteSurface::ensureScratch(QSize area)
+{
+    if (_scratchSize.width() < area.width() || _scratchSize.height() < area.height()) {
+        freeScratch();
+        // Some room to spare, so that a turn does not make a new one at every step.
+        _scratchSize = area.expandedTo(_scratchSize) + QSize(16, 16);
+    }
+    const ServerFormats &formats = serverFormats(_connection);
+    const auto make = [&](uint32_t &pixmap, uint32_t &picture, uint8_t depth, uint32_t format) {
+        if (pixmap)
+            return;
+        pixmap = xcb_generate_id(_connection);
+        xcb_create_pixmap(_connection, depth, pixmap, formats.root, _scratchSize.width(),
+                          _scratchSize.height());
+        picture = xcb_generate_id(_connection);
+        xcb_render_create_picture(_connection, picture, pixmap, format, 0, nullptr);
+    };
+    if (_windowShaped)
+        make(_opaqueScratch, _opaqueScratchPicture, formats.rootDepth, formats.rootFormat);
+    else
+        make(_scratch, _scratchPicture, 32, formats.argb32);
+    make(_maskScratch, _maskScratchPicture, 1, formats.a1);
+}
+
+void X11SpriteSurface::freeScratch()
+{
+    for (auto [pixmap, picture] : {std::pair{&_scratch, &_scratchPicture},
+                                   std::pair{&_opaqueScratch, &_opaqueScratchPicture},
+                                   std::pair{&_maskScratch, &_maskScratchPicture}}) {
+        if (*picture)
+            xcb_render_free_picture(_connection, std::exchange(*picture, 0));
+        if (*pixmap)
+            xcb_free_pixmap(_connection, std::exchange(*pixmap, 0));
+    }
 }
 
 void X11SpriteSurface::hide()

@@ -1,5 +1,5 @@
-"""The application shell on a real X server: the overlay window, click-through, the compositor
-rules, the tray menu and the ways the program ends."""
+"""The application shell on a real X server: the overlay window, click-through, the tray menu
+and the ways the program ends. (Life without a compositor: tests/compositing_e2e.)"""
 
 import glob
 import os
@@ -151,45 +151,6 @@ class OverlayWithCompositor(unittest.TestCase):
             self.assertEqual(len(hero), 1)
             xs.wait_until(lambda: xs.stacking_order()[-2:] == [hero[0], wid], RERAISE_WAIT,
                           "the hero's window just below the overlay")
-
-
-class OverlayWithoutCompositor(unittest.TestCase):
-    def test_desktop_never_goes_black_and_overlay_follows_the_compositor(self):
-        with XSession(compositor=False) as xs:
-            app = xs.start_app()
-            dialog = xs.wait_until(
-                lambda: xs.window_ids("needs a compositor", only_visible=True), 20,
-                "the compositor dialog")
-            time.sleep(1)
-            self.assertFalse(viewable(xs, overlay_id(xs)), "overlay hidden without compositor")
-            img = xs.screenshot()
-            # Without a window manager the dialog sits at the top left; the rest is desktop.
-            dinfo = xs.window_info(dialog[0])
-            right = int(dinfo["Absolute upper-left X"]) + int(dinfo["Width"])
-            bottom = int(dinfo["Absolute upper-left Y"]) + int(dinfo["Height"])
-            self.assertGreater(desktop_share(img, (right, 0, xs.width, xs.height)), 0.99)
-            self.assertGreater(desktop_share(img, (0, bottom, xs.width, xs.height)), 0.99)
-
-            picom = xs.start_compositor()
-            wid = xs.wait_until(lambda: overlay_id(xs), 20, "overlay window")
-            xs.wait_until(lambda: viewable(xs, wid), 10, "overlay shown once a compositor runs")
-            xs.wait_until(lambda: not xs.window_ids("needs a compositor", only_visible=True),
-                          10, "the dialog goes away")
-            xs.xdotool("mousemove", 1100, 700)
-            time.sleep(0.5)
-            img = xs.screenshot()
-            # Left of the hero, and right of the fallback menu window once it is up (no tray).
-            left = max([int(xs.window_info(w)["Width"]) for w in xs.window_ids(OVERLAY, only_visible=True)
-                        if xs.window_info(w)["Depth"] != "32"] + [0])
-            self.assertGreater(desktop_share(img, (left, 0, 600, 400)), 0.99)
-
-            xs.stop(picom)
-            xs.wait_until(lambda: not viewable(xs, wid), 10, "overlay hidden when it stops")
-            xs.wait_until(lambda: xs.window_ids("needs a compositor", only_visible=True), 10,
-                          "the dialog returns")
-            img = xs.screenshot()
-            self.assertGreater(desktop_share(img, (600, 200, xs.width, xs.height)), 0.99)
-            self.assertTrue(app.running())
 
 
 class TrayAndEnding(unittest.TestCase):

@@ -57,6 +57,10 @@ class Image:
         i = (y * self.width + x) * 3
         return tuple(self._data[i:i + 3])
 
+    def row(self, y):
+        """The bytes of row `y` (RGB, 3 per pixel)."""
+        return self._data[y * self.width * 3:(y + 1) * self.width * 3]
+
     def region(self, x0, y0, x1, y1):
         """All pixels of the rectangle [x0, x1) x [y0, y1), clipped to the image."""
         x0, y0 = max(0, x0), max(0, y0)
@@ -109,11 +113,51 @@ class App:
         terminate(self.proc)
 
 
+# An X server with real RandR monitors (Xvfb has one output and ignores xrandr --setmonitor):
+# Xorg with its dummy video driver, whose outputs DUMMY0, DUMMY1, ... xrandr switches on and
+# places like a desktop's monitors.
+XORG_DUMMY_CONF = """
+Section "ServerFlags"
+  Option "AutoAddDevices" "false"
+  Option "AutoEnableDevices" "false"
+EndSection
+Section "Device"
+  Identifier "dummy"
+  Driver "dummy"
+  VideoRam 256000
+EndSection
+Section "Monitor"
+  Identifier "monitor"
+  HorizSync 5.0-1000.0
+  VertRefresh 5.0-200.0
+%(modelines)s
+EndSection
+Section "Screen"
+  Identifier "screen"
+  Device "dummy"
+  Monitor "monitor"
+  DefaultDepth 24
+  SubSection "Display"
+    Depth 24
+    Virtual %(width)d %(height)d
+  EndSubSection
+EndSection
+"""
+
+
 class XSession:
-    def __init__(self, compositor=True, tray=False, wm=False, width=1280, height=800):
+    def __init__(self, compositor=True, tray=False, wm=False, width=1280, height=800,
+                 monitors=None, compositor_args=None):
+        """monitors: a list of (width, height) placed left to right (Xorg's dummy driver);
+        otherwise one Xvfb screen of width x height. compositor_args: picom's options."""
         self.want_compositor = compositor
         self.want_tray = tray
         self.want_wm = wm
+        self.monitors = monitors
+        self.compositor_args = compositor_args or ["--config", "/dev/null"]
+        if monitors:
+            width = sum(w for w, _ in monitors)
+            height = max(h for _, h in monitors)
         self.width, self.height = width, height
         self._procs = []  # (name, Popen), stopped in reverse order
         self._apps = []
@@ -144,12 +188,15 @@ class XSession:
     def _start_session(self):
         self._make_home("zorbulon-e2e-")
         read_fd, write_fd = os.pipe()
-        xvfb = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_fd), "-screen", "0",
-             "%dx%dx24" % (self.width, self.height), "-nolisten", "tcp", "-noreset"],
-            pass_fds=(write_fd,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        if self.monitors:
+            server = self._xorg_command(write_fd)
+        else:
+            server = ["Xvfb", "-displayfd", str(write_fd), "-screen", "0",
+                      "%dx%dx24" % (self.width, self.height), "-nolisten", "tcp", "-noreset"]
+        xvfb = subprocess.Popen(server, pass_fds=(write_fd,), stdout=subprocess.DEVNULL,
+                                stderr=subprocess.DEVNULL)
         os.close(write_fd)
-        self._procs.append(("Xvfb", xvfb))
+        self._procs.append((server[0], xvfb))
         number = b""
         deadline = time.time() + 20
         with os.fdopen(read_fd, "rb") as r:
@@ -173,6 +220,8 @@ class XSession:
             "HOME": self.tmp,
             "DBUS_SESSION_BUS_ADDRESS": "disabled:",
         })
+        if self.monitors:
+            self.set_monitors(self.monitors)
         # A plain grey desktop, so that "black" always means something drew over it.
         self.run([X11PROBE, "root-color", "6a8caf"])
         if self.want_wm:
@@ -195,6 +244,53 @@ class XSession:
         if getattr(self, "tmp", None) and not os.environ.get("ZORBULON_KEEP_E2E"):
             shutil.rmtree(self.tmp, ignore_errors=True)
 
+    def _xorg_command(self, displayfd):
+        modes = sorted(set(self.monitors))
+        modelines = "\n".join(self._modeline(w, h) for w, h in modes)
+        conf = os.path.join(self.tmp, "xorg.conf")
+        with open(conf, "w") as f:
+            f.write(XORG_DUMMY_CONF % {"modelines": modelines, "width": self.width,
+                                       "height": self.height})
+        empty = os.path.join(self.tmp, "xorg.conf.d")
+        os.makedirs(empty, exist_ok=True)
+        return ["Xorg", "-displayfd", str(displayfd), "-config", conf, "-configdir", empty,
+                "-logfile", os.path.join(self.tmp, "xorg.log"), "-nolisten", "tcp", "-noreset",
+                "-novtswitch", "-sharevts"]
+
+    @staticmethod
+    def _modeline(w, h):
+        # Timings need only be plausible for the dummy driver: 60 Hz with the usual blanking
+        # (it refuses the reduced kind).
+        sync = w + w // 16
+        ht, vt = w + w * 5 // 16, h + 31
+        return '  Modeline "%dx%d" %.2f %d %d %d %d %d %d %d %d' % (
+            w, h, ht * vt * 60 / 1e6, w, sync, sync + w // 10, ht, h, h + 3, h + 9, vt)
+
+    def set_monitors(self, monitors):
+        """Switches on the dummy outputs for `monitors` ((width, height, x, y), or (width,
+        height) placed left to right) and off the others, as a user plugging and arranging
+        monitors would."""
+        placed, x = [], 0
+        for m in monitors:
+            if len(m) == 2:
+                placed.append((m[0], m[1], x, 0))
+                x += m[0]
+            else:
+                placed.append(tuple(m))
+        args = ["xrandr"]
+        for i in range(8):
+            args += ["--output", "DUMMY%d" % i]
+            if i < len(placed):
+                w, h, px, py = placed[i]
+                self.run(["xrandr", "--addmode", "DUMMY%d" % i, "%dx%d" % (w, h)], check=False)
+                args += ["--mode", "%dx%d" % (w, h), "--pos", "%dx%d" % (px, py)]
+                if i == 0:
+                    args += ["--primary"]
+            else:
+                args += ["--off"]
+        self.run(args)
+        self.monitors = placed
+
     # -- services ---------------------------------------------------------------------------
     def start(self, cmd, name=None, env=None):
         """Starts an extra process in this session; it is stopped by PID at the end."""
@@ -204,12 +300,16 @@ class XSession:
         self._procs.append((name or cmd[0], proc))
         return proc
 
+    def pid_of(self, name):
+        """The PID of a service this session started ("Xvfb", "picom"), or None."""
+        return next((proc.pid for n, proc in self._procs if n == name), None)
+
     def stop(self, proc):
         terminate(proc)
         self._procs = [(n, p) for n, p in self._procs if p is not proc]
 
     def start_compositor(self):
-        proc = self.start(["picom", "--backend", "xrender", "--config", "/dev/null"],
+        proc = self.start(["picom", "--backend", "xrender"] + self.compositor_args,
                           name="picom")
         self.wait_until(self.compositor_running, 10, "compositor owns _NET_WM_CM_S0")
         return proc
@@ -377,6 +477,30 @@ class XSession:
                 if viewable:
                     ids.append(wid)
         return list(reversed(ids))
+
+    def hero_box(self):
+        """The hero's picture on screen: the smallest mapped window among "Zorbulon hero" and
+        its children, as ((x0, y0, x1, y1), depth), or None while none shows."""
+        best = None
+        for wid in self.window_ids("^Zorbulon hero$"):
+            try:
+                tree = self.run(["xwininfo", "-tree", "-id", str(wid)])
+            except RuntimeError:
+                continue  # gone meanwhile (a new one replaced it)
+            ids = [wid] + [int(line.split()[0], 16) for line in tree.splitlines()
+                           if line.strip().startswith("0x")]
+            for w in ids:
+                try:
+                    info = self.window_info(w)
+                except RuntimeError:
+                    continue
+                if info.get("Map State") != "IsViewable":
+                    continue
+                x, y = int(info["Absolute upper-left X"]), int(info["Absolute upper-left Y"])
+                width, height = int(info["Width"]), int(info["Height"])
+                if best is None or width * height < best[0]:
+                    best = (width * height, (x, y, x + width, y + height), info["Depth"])
+        return best[1:] if best else None
 
     def tray_icon(self):
         """Zorbulon's icon window inside trayer's panel, or None."""

@@ -188,6 +188,30 @@ private slots:
         QVERIFY(made->last.frame != first);
     }
 
+    // While it moves every 20 ms (as it does after the cursor), a new frame goes with the next
+    // move: one change per move, and every frame still shown.
+    void newFramesRideOnMoves()
+    {
+        QSignalSpy frames(sprite, &SpriteItem::currentFrameChanged);
+        QList<int> shownFrames;
+        const int before = made->shows;
+        const int moves = 40;
+        for (int i = 1; i <= moves; ++i) {
+            sprite->setX(30 + i);
+            QTest::qWait(20);
+            shownFrames << made->last.frame;
+        }
+        settle();
+        QVERIFY2(frames.count() >= 4, qPrintable(QString::number(frames.count())));
+        QVERIFY2(made->shows - before <= moves + 1,
+                 qPrintable(QStringLiteral("%1 shows for %2 moves and %3 frames")
+                                .arg(made->shows - before)
+                                .arg(moves)
+                                .arg(frames.count())));
+        QVERIFY(shownFrames.contains(0) && shownFrames.contains(1));
+        QCOMPARE(made->last.frame, sprite->currentFrame());
+    }
+
     // A surface that cannot keep all of an animation's frames gives back those it took; the
     // item keeps them itself.
     void keepsTheFramesWhenTheSurfaceRefusesThem()

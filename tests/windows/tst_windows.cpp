@@ -108,6 +108,7 @@ public slots:
                                           {QStringLiteral("mainScreenHeight"), 1000},
                                           {QStringLiteral("startWithDesktop"), false},
                                           {QStringLiteral("hideOverFullScreen"), true},
+                                          {QStringLiteral("shapedMode"), false},
                                           {QStringLiteral("tellNoUpdate"), true}});
         QQmlContext *context = engine->rootContext();
         context->setContextProperty(QStringLiteral("heroController"), heroController);

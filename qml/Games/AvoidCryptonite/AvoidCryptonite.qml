@@ -7,7 +7,7 @@ import "../GameFunctions.js" as GameFunctions
 GameScreen {
     id: avoidCryptonite
 
-    readonly property int maxY: appController.mainScreenHeight
+    readonly property int maxY: height
 
     function createCryptonite() {
         return spawn(Qt.resolvedUrl("Cryptonite.qml"), {

@@ -8,7 +8,7 @@ GameItem {
     onStep: {
         x += 6;
         spin();
-        if (x < -11 || x > appController.mainScreenWidth || y < 0 || y > appController.mainScreenHeight) {
+        if (x < -11 || x > parent.width || y < 0 || y > parent.height) {
             leave();
             return;
         }

@@ -7,9 +7,9 @@ import "../GameFunctions.js" as GameFunctions
 GameScreen {
     id: destroyMeteors
 
-    // Meteors spawn over the primary screen.
-    readonly property int maxX: appController.mainScreenWidth
-    readonly property int maxY: appController.mainScreenHeight
+    // Meteors spawn over the game's screen.
+    readonly property int maxX: width
+    readonly property int maxY: height
 
     function createMeteor() {
         return spawn(Qt.resolvedUrl("Meteor.qml"), {

@@ -100,7 +100,9 @@ GameScreen {
     logName: "Snake single"
     scoreHeading: qsTr("Try to get the highest score possible! \n")
     info: qsTr("Use the arrow keys to navigate the snake to stop it eating itself!")
-    Component.onCompleted: setBounds(appController.mainScreenWidth, appController.mainScreenHeight)
+    // The game's screen: the head starts anew in its middle when it changes.
+    onWidthChanged: setBounds(width, height)
+    onHeightChanged: setBounds(width, height)
     onTimeUp: {
         resetSnakeGame();
         gameController.endSnakeGame();

@@ -35,10 +35,6 @@ WindowTestCase {
             "name": "MenuWindow",
             "folder": "Components",
             "controls": ["menuEntry0", "menuEntry1", "menuEntry3"]
-        }, {
-            "name": "CompositorDialog",
-            "folder": "Components",
-            "controls": ["okButton"]
         }]
 
     function open(data) {
