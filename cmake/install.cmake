@@ -13,6 +13,10 @@ install(DIRECTORY data/icons/hicolor DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
 # The KWin script in KWin's package layout. The program carries the same files compiled in and
 # loads a copy with the user's chords filled in; it is not enabled in KWin's own list.
 install(DIRECTORY data/kwin/zorbulon DESTINATION ${CMAKE_INSTALL_DATADIR}/zorbulon/kwin)
+# The GNOME Shell extension that tells Zorbulon the pointer and the chords in a Wayland session
+# (enabled by the user: gnome-extensions enable zorbulon@quenwick.org).
+install(DIRECTORY data/gnome-shell/zorbulon@quenwick.org
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/gnome-shell/extensions)
 # Debian looks for the licences under the package's name.
 set(ZORB_DOCDIR ${CMAKE_INSTALL_DATADIR}/doc/zorbulon)
 install(FILES data/copyright LICENSE DESTINATION ${ZORB_DOCDIR})

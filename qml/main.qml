@@ -270,6 +270,14 @@ Window {
             trayCheck.restart();
         }
 
+        // Said once per text: what the desktop session lacks and how to give it.
+        function onSessionNoticeChanged() {
+            const dialog = mainWindow.window("Components/SessionNoticeDialog");
+            dialog.text = appController.sessionNotice;
+            dialog.show();
+            dialog.raise();
+        }
+
         // A second start (a double click on the launcher) brings up the settings.
         function onShowSettingsRequested() {
             mainWindow.showSettings();

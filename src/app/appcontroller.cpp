@@ -96,8 +96,18 @@ void AppController::startCompositorInput()
         desktop |= screen->geometry();
     _compositorInput->start(_heroController, _heroController->desktopCursorSource(), desktop,
                             QCursor::pos());
-    if (CursorSource *source = _compositorInput->cursorSource())
-        _heroController->setCursorSource(source);
+    // The compositor's source while it reports the pointer, the X11 one until then.
+    const auto source = [this] {
+        CursorSource *source = _compositorInput->cursorSource();
+        _heroController->setCursorSource(source ? source : _heroController->desktopCursorSource());
+    };
+    source();
+    connect(_compositorInput, &CompositorInput::cursorSourceChanged, this, source);
+    // Said once per text, in a dialog and the log: what this desktop lacks and how to give it.
+    connect(_compositorInput, &CompositorInput::notice, this, [this](const QString &text) {
+        m_sessionNotice = text;
+        emit sessionNoticeChanged();
+    });
     auto chords = [this] {
         _compositorInput->setChords(_heroController->pointerOnOffChord(),
                                     _heroController->stopGameChord());

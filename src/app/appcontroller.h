@@ -53,6 +53,9 @@ class AppController : public QObject
     // True while a full-screen window (when hideOverFullScreen) or the screen saver or lock
     // covers the desktop.
     Q_PROPERTY(bool steppedAside READ steppedAside NOTIFY steppedAsideChanged)
+    // What the user has to know about the desktop session and do for Zorbulon (the GNOME Shell
+    // extension to enable, for example): the scene shows each new text in a dialog.
+    Q_PROPERTY(QString sessionNotice READ sessionNotice NOTIFY sessionNoticeChanged)
     // "x11", or in a Wayland session "plasma", "gnome" or "wayland" (another compositor): where
     // the pointer and the chords come from, and so what the windows tell about them.
     Q_PROPERTY(QString desktopKind READ desktopKind CONSTANT)
@@ -83,6 +86,7 @@ public:
     bool startWithDesktop() const;
     bool hideOverFullScreen() const { return m_hideOverFullScreen; }
     bool steppedAside() const { return m_steppedAside; }
+    QString sessionNotice() const { return m_sessionNotice; }
     QString desktopKind() const;
     bool tellNoUpdate() const { return m_tellNoUpdate; }
     void setTellNoUpdate(bool value);
@@ -124,6 +128,7 @@ signals:
     // Another start of Zorbulon asked this one to show its settings window.
     void showSettingsRequested();
     void contentErrorChanged();
+    void sessionNoticeChanged();
 
 private slots:
     void newQOD(QString a, QString q);
@@ -161,6 +166,7 @@ private:
     bool m_tellNoUpdate = true;
     WindowPlaces *_windowPlaces = nullptr;
     bool m_steppedAside = false;
+    QString m_sessionNotice;
     bool m_shapedMode = false;
     // Follows the cursor while a full-screen window covers one monitor of several.
     QMetaObject::Connection _cursorWatch;

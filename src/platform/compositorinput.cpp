@@ -1,6 +1,8 @@
 #include "platform/compositorinput.h"
 
+#include "hero/keychords.h"
 #include "platform/compositorbridge.h"
+#include "platform/gnomeshellconnector.h"
 #include "platform/kwinscripts.h"
 
 #include <QCoreApplication>
@@ -34,6 +36,8 @@ CompositorInput::CompositorInput(QObject *parent) : QObject(parent)
 
 void CompositorInput::stop()
 {
+    if (m_gnome)
+        m_gnome->stop();
     m_kwin.reset();
     m_bridge.reset();
 }
@@ -75,12 +79,18 @@ CompositorInput::Desktop CompositorInput::start(KeySink *keys, CursorSource *x11
         m_kwin = std::make_unique<KWinScripts>(bus);
     } else {
         m_desktop = Desktop::Gnome;
+        m_gnome = new GnomeShellConnector(bus, this);
+        connect(m_gnome, &GnomeShellConnector::reportingChanged, this,
+                &CompositorInput::cursorSourceChanged);
+        connect(m_gnome, &GnomeShellConnector::problem, this, &CompositorInput::notice);
     }
     return m_desktop;
 }
 
 CursorSource *CompositorInput::cursorSource() const
 {
+    if (m_gnome && !m_gnome->reporting())
+        return nullptr;
     return m_bridge.get();
 }
 
@@ -102,7 +112,8 @@ QString CompositorInput::summary() const
                          .arg(m_problem);
     case Desktop::Gnome:
         return QStringLiteral("GNOME on Wayland: the pointer, its buttons and the chords come "
-                              "from Zorbulon's GNOME Shell extension.");
+                              "from Zorbulon's GNOME Shell extension once it is enabled; until "
+                              "then, over X11 windows only.");
     case Desktop::OtherWayland:
     case Desktop::NoBus:
         return QStringLiteral("This Wayland compositor tells Zorbulon nothing%1: the hero follows "
@@ -116,6 +127,16 @@ QString CompositorInput::summary() const
 
 void CompositorInput::setChords(const QString &pointerOnOff, const QString &stopGame)
 {
+    if (m_gnome) {
+        // The first chords start the extension; later ones replace its shortcuts.
+        const KeyChords::Chord onOff = KeyChords::parse(pointerOnOff);
+        const KeyChords::Chord stop = KeyChords::parse(stopGame);
+        if (m_gnome->started())
+            m_gnome->setChords(onOff, stop);
+        else
+            m_gnome->start(onOff, stop);
+        return;
+    }
     if (!m_kwin)
         return;
     if (m_kwin->loadMain(pointerOnOff, stopGame)) {
@@ -128,6 +149,8 @@ void CompositorInput::setChords(const QString &pointerOnOff, const QString &stop
 
 void CompositorInput::setArrowKeys(bool wanted)
 {
+    if (m_gnome)
+        m_gnome->setArrows(wanted);
     if (m_kwin && !m_kwin->setArrowKeys(wanted))
         qWarning().noquote() << "KWin: the arrow keys' script not loaded:" << m_kwin->errorString();
 }

@@ -8,6 +8,7 @@
 
 class CompositorBridge;
 class CursorSource;
+class GnomeShellConnector;
 class KeySink;
 class KWinScripts;
 
@@ -39,7 +40,8 @@ public:
     // where the X server last saw the pointer.
     Desktop start(KeySink *keys, CursorSource *x11, const QRect &bounds, const QPoint &pointer);
     Desktop desktop() const { return m_desktop; }
-    // The source for the hero controller; null unless the compositor reports the pointer.
+    // The source for the hero controller; null unless the compositor reports the pointer (under
+    // GNOME Shell only while its extension reports: see cursorSourceChanged()).
     CursorSource *cursorSource() const;
     // What works and what does not on this desktop, for the log and the user; empty on X11.
     QString summary() const;
@@ -48,12 +50,19 @@ public:
     void setChords(const QString &pointerOnOff, const QString &stopGame);
     // While a snake game runs, the arrow keys are taken from the focused application.
     void setArrowKeys(bool wanted);
-    // Unloads the scripts and leaves the bus; at the end of the event loop.
+    // Unloads the scripts (stops the extension) and leaves the bus; at the end of the event loop.
     void stop();
+
+signals:
+    void cursorSourceChanged();
+    // What the user has to know and do for this desktop (enable GNOME Shell's extension, for
+    // example); each text once.
+    void notice(const QString &text);
 
 private:
     Desktop m_desktop = Desktop::X11;
     std::unique_ptr<CompositorBridge> m_bridge;
     std::unique_ptr<KWinScripts> m_kwin;
+    GnomeShellConnector *m_gnome = nullptr;
     QString m_problem;
 };

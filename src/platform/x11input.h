@@ -39,6 +39,10 @@ public:
     StartResult start(KeySink *keys);
     QString errorString() const { return m_error; }
 
+    // The X key symbol's name of a key as the input layer names it ("x" for Qt::Key_X, "minus",
+    // "Page_Up", "F5"); empty for a key without one.
+    static QString keySymName(int qtKey);
+
     QPointF position() override;
     bool leftButtonDown() override;
     bool rightButtonDown() override;

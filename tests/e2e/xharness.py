@@ -176,13 +176,17 @@ class XSession:
         self.close()
         return False
 
-    def _start_session(self):
-        self.tmp = tempfile.mkdtemp(prefix="zorbulon-e2e-")
+    def _make_home(self, prefix):
+        """A private temporary home with its own configuration, data and runtime folders."""
+        self.tmp = tempfile.mkdtemp(prefix=prefix)
         self.config_home = os.path.join(self.tmp, "config")
         self.data_home = os.path.join(self.tmp, "data")
         self.runtime_dir = os.path.join(self.tmp, "runtime")
         for d in (self.config_home, self.data_home, self.runtime_dir):
             os.makedirs(d, mode=0o700)
+
+    def _start_session(self):
+        self._make_home("zorbulon-e2e-")
         read_fd, write_fd = os.pipe()
         if self.monitors:
             server = self._xorg_command(write_fd)

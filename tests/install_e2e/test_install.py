@@ -5,6 +5,7 @@ declares sane dependencies, resolves on this Debian and, extracted, starts from 
 
 import configparser
 import glob
+import json
 import os
 import re
 import shlex
@@ -20,6 +21,7 @@ from xharness import XSession
 SOURCE = os.path.normpath(os.path.join(os.path.dirname(__file__), "..", ".."))
 BUILD = os.environ.get("ZORBULON_BUILD") or os.path.join(SOURCE, "build")
 APP_ID = "example.quenwick.Zorbulon"
+GNOME_UUID = "zorbulon@quenwick.org"
 ICON_SIZES = (16, 22, 24, 32, 48, 64, 128, 256)
 QML_ROOT = "/usr/lib/x86_64-linux-gnu/qt6/qml"
 
@@ -106,6 +108,11 @@ class Install(unittest.TestCase):
                 icon = os.path.join(usr, "share", "icons", "hicolor", "%dx%d" % (size, size),
                                     "apps", entry["Icon"] + ".png")
                 self.assertEqual(png_size(icon), (size, size))
+            # Where GNOME Shell looks for system-wide extensions, under the uuid it declares.
+            extension = os.path.join(usr, "share", "gnome-shell", "extensions", GNOME_UUID)
+            with open(os.path.join(extension, "metadata.json")) as f:
+                self.assertEqual(json.load(f)["uuid"], GNOME_UUID)
+            self.assertGreater(os.path.getsize(os.path.join(extension, "extension.js")), 1000)
             doc = os.path.join(usr, "share", "doc", "zorbulon")
             for name in ("copyright", "LICENSE", "OFL-Kalam.txt"):
                 self.assertGreater(os.path.getsize(os.path.join(doc, name)), 200, name)
@@ -127,6 +134,12 @@ class Package(unittest.TestCase):
             with open(os.path.join(SOURCE, "CMakeLists.txt")) as f:
                 version = re.search(r"project\(Zorbulon VERSION ([\d.]+)", f.read()).group(1)
             self.assertTrue(os.path.basename(deb).startswith("zorbulon_%s_" % version), deb)
+
+            code, listing = run(["dpkg-deb", "--contents", deb])
+            self.assertEqual(code, 0, listing)
+            for name in ("metadata.json", "extension.js"):
+                self.assertIn("./usr/share/gnome-shell/extensions/%s/%s" % (GNOME_UUID, name),
+                              listing)
 
             code, info = run(["dpkg-deb", "--field", deb, "Package", "Version", "Depends"])
             self.assertEqual(code, 0, info)
