@@ -314,6 +314,7 @@ void SpriteItem::requestFrames()
 {
     if (!m_showing || m_status != Ready)
         return;
+    m_awaitingFrames = true;
     // Out of the scene there is no polish step: the frames are decoded at the next turn of the
     // event loop instead.
     if (m_sceneParent)
@@ -324,6 +325,7 @@ void SpriteItem::requestFrames()
 
 void SpriteItem::updatePolish()
 {
+    m_awaitingFrames = false;
     if (!m_showing || m_status != Ready)
         return;
     const QSize size = targetSize();
@@ -402,6 +404,10 @@ void SpriteItem::flushSurface()
         return;
     m_surfaceDirty = false;
     QQuickWindow *shownIn = sceneWindow();
+    // A new picture being decoded: the last frame stays until it comes, rather than the hero
+    // vanishing for a moment at every change of animation.
+    if (m_showing && shownIn && !m_animation && m_awaitingFrames)
+        return;
     if (!m_showing || !m_animation || !m_animation->surfaceId || !shownIn) {
         m_surface->hide();
         return;

@@ -152,6 +152,8 @@ private:
     // Declared after the surface: its frames on the surface go first.
     AnimationCache m_animations;
     bool m_surfaceDirty = false;
+    // Frames asked for and not decoded yet: the surface keeps the last frame meanwhile.
+    bool m_awaitingFrames = false;
     // Since the item last moved on the desktop.
     QElapsedTimer m_lastMove;
     // The parent it had in the scene, once it has left it for its surface.

@@ -39,7 +39,11 @@ struct RecordingSurface : SpriteSurface
         last = {id, frame, topLeft, rotation, opacity};
         ++shows;
     }
-    void hide() override { visible = false; }
+    void hide() override
+    {
+        visible = false;
+        ++hides;
+    }
 
     // Every frame handed over, by set.
     QList<QList<QImage>> added;
@@ -50,6 +54,7 @@ struct RecordingSurface : SpriteSurface
     Shown last;
     bool visible = false;
     int shows = 0;
+    int hides = 0;
 };
 
 RecordingSurface *made = nullptr;
@@ -164,6 +169,21 @@ private slots:
         QCOMPARE(made->last.topLeft, topLeft);
         QCOMPARE(made->last.rotation, rotation);
         QCOMPARE(made->last.opacity, opacity);
+    }
+
+    // Another animation (the hero starting to run): the last frame stays until the new one is
+    // decoded, never a moment without the hero.
+    void staysShownWhileTheNextAnimationDecodes()
+    {
+        const int hides = made->hides;
+        sprite->setSource(QUrl::fromLocalFile(QStringLiteral(TEST_IMAGES "/runleft.png")));
+        settle();
+        sprite->setSource(QUrl::fromLocalFile(QStringLiteral(TEST_IMAGES "/idle.gif")));
+        settle();
+        QCOMPARE(made->hides, hides);
+        QVERIFY(made->visible);
+        QCOMPARE(made->last.id, 1);
+        QCOMPARE(made->added.size(), 2); // both decoded once; the idle frames came from the cache
     }
 
     // Several changes in one turn of the event loop reach the surface as one.
