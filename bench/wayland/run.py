@@ -17,10 +17,10 @@ SOURCE = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 sys.path.insert(0, os.path.join(SOURCE, "tests", "e2e"))
 sys.path.insert(0, os.path.join(SOURCE, "tests", "wayland_e2e"))
 
-spec = importlib.util.spec_from_file_location(
+overlay_file = importlib.util.spec_from_file_location(
     "overlay_bench", os.path.join(SOURCE, "bench", "overlay", "run.py"))
-overlay = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(overlay)
+overlay = importlib.util.module_from_spec(overlay_file)
+overlay_file.loader.exec_module(overlay)
 
 SETTLE = 8.0  # the greeting bubble is gone
 
