@@ -229,7 +229,9 @@ private slots:
                                 .arg(moves)
                                 .arg(frames.count())));
         QVERIFY(shownFrames.contains(0) && shownFrames.contains(1));
-        QCOMPARE(made->last.frame, sprite->currentFrame());
+        // Once the moves stop, the frame on show follows within a turn or two of the loop,
+        // however slow the machine (a sanitizer build is).
+        QTRY_COMPARE(made->last.frame, sprite->currentFrame());
     }
 
     // A surface that cannot keep all of an animation's frames gives back those it took; the
